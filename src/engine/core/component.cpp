@@ -1,0 +1,29 @@
+#include "engine/core/component.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+
+namespace ink {
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+Engine& Component::engine() const { return owner_->scene()->engine(); }
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && owner_ && owner_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  Scene* s = owner_ ? owner_->scene() : nullptr;
+  if (!s || !s->isLive() || !owner_->activeInHierarchy() || destroying_) return;
+  if (enabled) {
+    if (!awoken_) s->wake(*this);
+    if (!enableCalled_) s->enable(*this);
+  } else if (enableCalled_) {
+    s->disable(*this);
+  }
+}
+
+}  // namespace ink

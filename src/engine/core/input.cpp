@@ -1,0 +1,71 @@
+#include "engine/core/input.h"
+
+namespace ink {
+
+void Input::beginFrame() {
+  down_ = up_ = false;
+  keysDown_.fill(false);
+  keysUp_.fill(false);
+  const bool wasHeld = held_;
+  const Vec2 before = pointer_;
+  bool releasedThisFrame = false;
+  for (const Event& e : pending_) {
+    switch (e.kind) {
+      case EventKind::Move:
+        pointer_ = pointerPending_ = e.position;
+        break;
+      case EventKind::Down:
+        pointer_ = pointerPending_ = e.position;
+        if (!held_) {
+          held_ = true;
+          down_ = true;
+        }
+        break;
+      case EventKind::Up:
+        if (held_) {
+          held_ = false;
+          up_ = true;
+          releasedThisFrame = true;
+        }
+        break;
+      case EventKind::KeyDown: {
+        const size_t k = static_cast<size_t>(e.key);
+        if (!keys_[k]) keysDown_[k] = true;
+        keys_[k] = true;
+        break;
+      }
+      case EventKind::KeyUp: {
+        const size_t k = static_cast<size_t>(e.key);
+        if (keys_[k]) keysUp_[k] = true;
+        keys_[k] = false;
+        break;
+      }
+    }
+  }
+  pending_.clear();
+
+  touches_.clear();
+  if (emulateTouch_ && (held_ || releasedThisFrame || down_)) {
+    Touch t;
+    t.fingerId = 0;
+    t.position = pointer_;
+    if (down_) {
+      t.phase = TouchPhase::Began;
+    } else if (releasedThisFrame) {
+      t.phase = TouchPhase::Ended;
+    } else {
+      t.phase = (wasHeld && pointer_ != before) ? TouchPhase::Moved : TouchPhase::Stationary;
+    }
+    touches_.push_back(t);
+  }
+}
+
+bool Input::isPointerOverUi(int pointerId) const {
+  if (!overUi_) return false;
+  Vec2 pos = pointer_;
+  for (const Touch& t : touches_)
+    if (t.fingerId == pointerId) pos = t.position;
+  return overUi_(pointerId, pos);
+}
+
+}  // namespace ink

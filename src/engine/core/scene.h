@@ -1,0 +1,105 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+
+namespace ink {
+
+class Engine;
+
+/// The objects of one loaded scene and the bookkeeping of their components' lifecycle.
+class Scene {
+ public:
+  Scene(Engine& engine, std::string name, int buildIndex);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Engine& engine() const { return *engine_; }
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+
+  /// A new empty root object (or a child of parent).
+  GameObject& createObject(std::string name, Transform* parent = nullptr);
+  /// Copies a template (or any object tree) into the scene; references inside the copied tree
+  /// point into the copy. With a parent the copy keeps the template's local placement under it.
+  GameObject& instantiate(const GameObject& source, Transform* parent = nullptr);
+  GameObject& instantiate(const GameObject& source, const Vec3& position, const Quat& rotation,
+                          Transform* parent = nullptr);
+
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  int rootIndex(const GameObject& go) const;
+
+  /// First object named so, searched depth first over active objects.
+  GameObject* findObject(std::string_view name, bool includeInactive = false) const;
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    for (const auto& r : roots_)
+      if (T* t = r->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& r : roots_)
+      for (T* t : r->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+  }
+
+  /// Live: components wake as they are added. A scene being built is not live until the
+  /// engine finishes loading it.
+  bool isLive() const { return live_; }
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  friend class Transform;
+  friend class Component;
+
+  void adoptRoot(std::unique_ptr<GameObject> go);
+  std::unique_ptr<GameObject> releaseRoot(GameObject& go);
+
+  // Lifecycle, driven by the engine.
+  void goLive();
+  void activateTree(GameObject& go);
+  void deactivateTree(GameObject& go, bool skipSelfCheck = false);
+  void wake(Component& c);
+  void enable(Component& c);
+  void disable(Component& c);
+  void runPendingStarts();
+  template <class Fn>
+  void forEachLive(Fn&& fn);
+  void compactLive();
+  void queueDestroy(GameObject& go);
+  void queueDestroy(Component& c);
+  void flushDestroyed();
+  void destroyAll();
+  void callDestroyHooks(GameObject& go);
+
+  Engine* engine_;
+  std::string name_;
+  int buildIndex_;
+  bool live_ = false;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Component*> liveComponents_;  // onEnable ran; null entries are compacted away
+  bool liveDirty_ = false;
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+};
+
+template <class Fn>
+void Scene::forEachLive(Fn&& fn) {
+  const size_t n = liveComponents_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = liveComponents_[i];
+    if (c && c->started_ && !c->destroying_) fn(*c);
+  }
+  compactLive();
+}
+
+}  // namespace ink

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "probe.h"
+#include "support/test_engine.h"
+
+namespace ink {
+namespace {
+
+using test::Probe;
+
+struct Single : ComponentT<Single> {
+  static constexpr const char* kTypeName = "Single";
+  int* count = nullptr;
+  void awake() override {
+    if (*count > 0) engine().destroy(gameObject());
+    ++*count;
+  }
+};
+
+std::vector<std::string> only(const std::vector<std::string>& j, const std::string& label) {
+  std::vector<std::string> out;
+  for (const auto& e : j)
+    if (e.rfind(label + ".", 0) == 0) out.push_back(e);
+  return out;
+}
+
+TEST(Lifecycle, OrderFromCreationToDestruction) {
+  std::vector<std::string> j;
+  test::TestEngine t;
+  Scene& s = t.start([&](Scene& sc) {
+    auto& p = sc.createObject("a").addComponent<Probe>();
+    p.label = "a";
+    p.journal = &j;
+  });
+  EXPECT_EQ(j, (std::vector<std::string>{"a.awake", "a.enable"}));
+  t.frames(2);
+  EXPECT_EQ(j, (std::vector<std::string>{"a.awake", "a.enable", "a.start", "a.update", "a.late",
+                                         "a.update", "a.late"}));
+  j.clear();
+  GameObject* a = s.findObject("a");
+  t->destroy(*a);
+  EXPECT_NE(s.findObject("a"), nullptr) << "destroy is deferred to the end of the frame";
+  t.frames(1);
+  EXPECT_EQ(j, (std::vector<std::string>{"a.update", "a.late", "a.disable", "a.destroy"}));
+  EXPECT_EQ(s.findObject("a"), nullptr);
+}
+
+TEST(Lifecycle, InactiveObjectWakesOnFirstActivation) {
+  std::vector<std::string> j;
+  test::TestEngine t;
+  Scene& s = t.start([&](Scene& sc) {
+    GameObject& parent = sc.createObject("parent");
+    parent.setActive(false);
+    auto& p = sc.createObject("child", &parent.transform()).addComponent<Probe>();
+    p.label = "c";
+    p.journal = &j;
+  });
+  t.frames(1);
+  EXPECT_TRUE(j.empty());
+  s.findObject("parent", true)->setActive(true);
+  t.frames(1);
+  EXPECT_EQ(j, (std::vector<std::string>{"c.awake", "c.enable", "c.start", "c.update", "c.late"}));
+  j.clear();
+  s.findObject("parent")->setActive(false);
+  EXPECT_EQ(j, (std::vector<std::string>{"c.disable"}));
+  t.frames(1);
+  EXPECT_EQ(j, (std::vector<std::string>{"c.disable"})) << "inactive objects get no updates";
+}
+
+TEST(Lifecycle, DisabledComponentAwakesButDoesNotStart) {
+  std::vector<std::string> j;
+  test::TestEngine t;
+  Probe* probe = nullptr;
+  t.start([&](Scene& sc) {
+    probe = &sc.createObject("a").addComponent<Probe>();
+    probe->label = "a";
+    probe->journal = &j;
+    probe->setEnabled(false);
+  });
+  t.frames(1);
+  EXPECT_EQ(j, (std::vector<std::string>{"a.awake"}));
+  probe->setEnabled(true);
+  t.frames(1);
+  EXPECT_EQ(only(j, "a"), (std::vector<std::string>{"a.awake", "a.enable", "a.start", "a.update",
+                                                    "a.late"}));
+}
+
+TEST(WeakRefs, ReadAsAbsentAfterDestroyAndAfterSceneLoad) {
+  test::TestEngine t;
+  Ref<GameObject> kept, gone, survivor;
+  Ref<Probe> comp;
+  t.addScene("one", [&](Scene& s) {
+    gone = &s.createObject("gone");
+    kept = &s.createObject("kept");
+    comp = &kept->addComponent<Probe>();
+    survivor = &s.createObject("survivor");
+  });
+  t.addScene("two", [](Scene& s) { s.createObject("fresh"); });
+  t->loadSceneNow(0);
+  t->dontDestroyOnLoad(*survivor);
+
+  t->destroy(*gone);
+  EXPECT_TRUE(gone) << "still there until the frame ends";
+  t.frames(1);
+  EXPECT_FALSE(gone);
+  EXPECT_EQ(gone.get(), nullptr);
+
+  ASSERT_TRUE(t->loadScene("two"));
+  EXPECT_TRUE(kept) << "the load waits for the end of the frame";
+  t.frames(1);
+  EXPECT_FALSE(kept);
+  EXPECT_FALSE(comp);
+  EXPECT_TRUE(survivor);
+  EXPECT_EQ(t->activeScene().name(), "two");
+  EXPECT_NE(t->activeScene().findObject("fresh"), nullptr);
+}
+
+TEST(Components, RemovedAtFrameEndAndFoundByType) {
+  test::TestEngine t;
+  Scene& s = t.start([](Scene& sc) {
+    GameObject& root = sc.createObject("root");
+    GameObject& hidden = sc.createObject("hidden", &root.transform());
+    hidden.setActive(false);
+    hidden.addComponent<Probe>().label = "hidden";
+  });
+  GameObject& root = *s.findObject("root");
+  EXPECT_EQ(root.getComponentInChildren<Probe>(), nullptr);
+  ASSERT_NE(root.getComponentInChildren<Probe>(true), nullptr);
+  EXPECT_EQ(s.findObjectOfType<Probe>(), nullptr);
+  EXPECT_NE(s.findObjectOfType<Probe>(true), nullptr);
+
+  root.addComponent<Probe>().label = "first";
+  EXPECT_EQ(root.getComponent<Probe>()->label, "first");
+  EXPECT_TRUE(root.removeComponent<Probe>());
+  EXPECT_EQ(root.getComponent<Probe>(), nullptr) << "a removed component is no longer found";
+  t.frames(1);
+  EXPECT_TRUE(root.components().empty());
+}
+
+TEST(Components, SecondControllerStyleSingletonCanDestroyItself) {
+  // A component that destroys its own object during awake must not disturb the rest of the load.
+  int count = 0;
+  test::TestEngine t;
+  Scene& s = t.start([&](Scene& sc) {
+    sc.createObject("one").addComponent<Single>().count = &count;
+    sc.createObject("two").addComponent<Single>().count = &count;
+  });
+  t.frames(1);
+  EXPECT_EQ(count, 2);
+  EXPECT_NE(s.findObject("one"), nullptr);
+  EXPECT_EQ(s.findObject("two"), nullptr);
+}
+
+}  // namespace
+}  // namespace ink

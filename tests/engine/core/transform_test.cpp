@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/math.h"
+#include "support/test_engine.h"
+
+namespace ink {
+namespace {
+
+constexpr float kEps = 1e-4f;
+
+void expectNear(const Vec3& a, const Vec3& b) {
+  EXPECT_NEAR(a.x, b.x, kEps);
+  EXPECT_NEAR(a.y, b.y, kEps);
+  EXPECT_NEAR(a.z, b.z, kEps);
+}
+
+TEST(Transform, WorldFollowsParentPositionRotationAndScale) {
+  test::TestEngine t;
+  Scene& s = t.start([](Scene&) {});
+  GameObject& parent = s.createObject("parent");
+  GameObject& child = s.createObject("child", &parent.transform());
+  parent.transform().setLocalPosition({10, 0, 0});
+  parent.transform().setLocalEulerAngles({0, 0, 90});
+  parent.transform().setLocalScale({2, 2, 2});
+  child.transform().setLocalPosition({1, 0, 0});
+  expectNear(child.transform().position(), {10, 2, 0});
+  expectNear(child.transform().right(), {0, 1, 0});
+
+  // Moving the parent again must not serve a stale cached matrix.
+  parent.transform().setLocalPosition({0, 0, 0});
+  expectNear(child.transform().position(), {0, 2, 0});
+}
+
+TEST(Transform, MirroredParentFlipsChildX) {
+  test::TestEngine t;
+  Scene& s = t.start([](Scene&) {});
+  GameObject& cart = s.createObject("cart");
+  GameObject& piece = s.createObject("piece", &cart.transform());
+  cart.transform().setLocalPosition({17, 0, 1});
+  cart.transform().setLocalScale({-1, 1, 1});
+  piece.transform().setLocalPosition({2, 1, 0});
+  expectNear(piece.transform().position(), {15, 1, 1});
+  expectNear(piece.transform().lossyScale(), {-1, 1, 1});
+}
+
+TEST(Transform, SetParentKeepsWorldPlacementOrLocalValues) {
+  test::TestEngine t;
+  Scene& s = t.start([](Scene&) {});
+  GameObject& a = s.createObject("a");
+  a.transform().setLocalPosition({5, 5, 0});
+  a.transform().setLocalEulerAngles({0, 0, 30});
+  a.transform().setLocalScale({2, 2, 2});
+  GameObject& b = s.createObject("b");
+  b.transform().setPosition({6, 5, 0});
+  b.transform().setEulerAngles({0, 0, 45});
+
+  b.transform().setParent(&a.transform(), true);
+  expectNear(b.transform().position(), {6, 5, 0});
+  EXPECT_NEAR(angleZ(b.transform().rotation()), 45, 1e-3);
+  expectNear(b.transform().lossyScale(), {1, 1, 1});
+  EXPECT_EQ(s.rootIndex(b), -1);
+
+  b.transform().setParent(nullptr, false);
+  EXPECT_GE(s.rootIndex(b), 0);
+  // Local values kept: the world position is now the old local one.
+  expectNear(b.transform().position(), b.transform().localPosition());
+
+  // A cycle is refused.
+  a.transform().setParent(&b.transform());
+  b.transform().setParent(&a.transform());
+  EXPECT_EQ(b.transform().parent(), nullptr);
+}
+
+TEST(Transform, FindsChildrenByPath) {
+  test::TestEngine t;
+  Scene& s = t.start([](Scene&) {});
+  GameObject& piece = s.createObject("piece");
+  GameObject& outline = s.createObject("outline", &piece.transform());
+  GameObject& check = s.createObject("checkmark", &outline.transform());
+  EXPECT_EQ(piece.find("outline/checkmark"), &check);
+  EXPECT_EQ(piece.find("outline"), &outline);
+  EXPECT_EQ(piece.find("checkmark"), nullptr);
+  EXPECT_EQ(piece.find("outline/none"), nullptr);
+}
+
+TEST(Euler, RoundTripsAndAppliesZThenXThenY) {
+  const Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {0, 0, 270}, {80, 190, 5}, {350, 1, 359}};
+  for (const Vec3& e : cases) {
+    const Quat q = quatFromEuler(e);
+    const Quat back = quatFromEuler(eulerFromQuat(q));
+    EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-4f) << e.x << "," << e.y << "," << e.z;
+  }
+  // z first, then x, then y, all about world axes: (1,0,0) -> z90 -> (0,1,0) -> x90 -> (0,0,1)
+  // -> y90 -> (1,0,0).
+  expectNear(quatFromEuler({90, 90, 90}) * Vec3(1, 0, 0), {1, 0, 0});
+  expectNear(quatFromEuler({90, 0, 90}) * Vec3(1, 0, 0), {0, 0, 1});
+}
+
+}  // namespace
+}  // namespace ink
