@@ -36,12 +36,14 @@ class TestEngine {
     return engine_->activeScene();
   }
   void frames(int n, float dt = 1.0f / 60.0f) {
-    for (int i = 0; i < n; ++i) engine_->runFrame(dt);
+    for (int i = 0; i < n; ++i)
+      engine_->runFrame(dt);
   }
   /// Frames until game time has advanced by at least the given seconds.
   void seconds(double s, float dt = 1.0f / 60.0f) {
     const double end = engine_->time().realtimeSinceStartup() + s - 1e-6;
-    while (engine_->time().realtimeSinceStartup() < end) engine_->runFrame(dt);
+    while (engine_->time().realtimeSinceStartup() < end)
+      engine_->runFrame(dt);
   }
 
  private:

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/base/log.h"
+
+namespace ink {
+
+/// Typed player preferences in one JSON file. Each key holds an int, a float or a string; reading
+/// it as another type gives the caller's default.
+///
+/// The file is loaded at construction. Nothing is written until save(): the destructor does not
+/// save, the engine calls save() at quit (and whenever it wants the values on disk).
+///
+/// File format, pretty-printed with keys sorted so that diffs and hand edits stay easy:
+///
+///   {
+///     "values": {
+///       "coins": { "int": 120 },
+///       "name": { "string": "Zoë" },
+///       "volume": { "float": 0.8 },
+///       "wobble": { "float": "NaN" }
+///     },
+///     "version": 1
+///   }
+///
+/// Each value is an object whose one member names its type, so 7 reads back as an int and 7.0 as
+/// a float. Floats are written with the fewest digits that read back to the same float; NaN and
+/// the infinities as "NaN", "Infinity" and "-Infinity". Strings are UTF-8, written unescaped.
+///
+/// A file that cannot be read or does not have this shape is renamed to
+/// "<file>.corrupt-<UTC YYYYMMDDTHHMMSSZ>" (plus "-2", "-3"... when taken) with a warning, and the
+/// store starts empty. Not thread-safe.
+class KeyValueStore {
+ public:
+  KeyValueStore(std::filesystem::path file, Log& log);
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  int getInt(std::string_view key, int def) const { return get(key, def); }
+  float getFloat(std::string_view key, float def) const { return get(key, def); }
+  std::string getString(std::string_view key, std::string def) const;
+
+  void setInt(std::string_view key, int value) { set(key, value); }
+  void setFloat(std::string_view key, float value) { set(key, value); }
+  void setString(std::string_view key, std::string value) { set(key, std::move(value)); }
+
+  bool hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+  void deleteKey(std::string_view key);
+  void deleteAll();
+
+  /// Writes the values when anything changed since the last save. On failure logs a warning,
+  /// keeps the values and returns false.
+  bool save();
+  bool hasPendingChanges() const { return pending_; }
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+
+  template <class T>
+  T get(std::string_view key, T def) const {
+    auto it = values_.find(key);
+    const T* value = it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+    return value ? *value : std::move(def);
+  }
+  void set(std::string_view key, Value value);
+  void load();
+  void moveAside(const std::string& problem);
+
+  std::filesystem::path file_;
+  Log& log_;
+  std::map<std::string, Value, std::less<>> values_;
+  bool pending_ = false;
+};
+
+}  // namespace ink
