@@ -1,0 +1,29 @@
+#include "services/service_hub.h"
+
+#include "engine/core/engine.h"
+
+namespace ink {
+namespace {
+
+std::filesystem::path recordFile(const ServicesConfig& config, const char* name) {
+  return config.dataFolder.empty() ? std::filesystem::path() : config.dataFolder / name;
+}
+
+}  // namespace
+
+ServiceHub::ServiceHub(Engine& engine, ServicesConfig config)
+    : config_(std::move(config)),
+      publisherRecord_(recordFile(config_, "publisher.jsonl"), engine.time(), engine.log()),
+      analyticsRecord_(recordFile(config_, "analytics.jsonl"), engine.time(), engine.log()),
+      publisher_(config_, engine.time(), publisherRecord_),
+      analytics_(config_.cohort, analyticsRecord_, engine.log()) {}
+
+void ServiceHub::update() {
+  publisher_.update();
+}
+
+void ServiceHub::sceneUnloading(Scene&) {
+  analytics_.applyPickedCohort();
+}
+
+}  // namespace ink

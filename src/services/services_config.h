@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace ink {
+
+/// How the simulated ads behave for a run.
+enum class AdsMode {
+  Ready,   ///< Every placement is ready and videos are watched to the end.
+  Closed,  ///< Every placement is ready but the player closes videos before the end.
+  None,    ///< Nothing is ever ready.
+};
+
+/// What the simulated publisher and analytics services are told at start-up.
+struct ServicesConfig {
+  std::string channel;  ///< Distribution channel the publisher reports.
+  std::string cohort;   ///< A/B cohort the analytics service reports; empty: none.
+  AdsMode ads = AdsMode::Ready;
+  /// Where publisher.jsonl and analytics.jsonl go; empty: requests are not recorded.
+  std::filesystem::path dataFolder;
+  bool exitDialogAvailable = true;
+  bool moreGamesAvailable = true;
+};
+
+}  // namespace ink
