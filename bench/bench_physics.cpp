@@ -1,0 +1,281 @@
+// Two welded carts crashing into each other: the engine's whole frame against bare Box2D
+// doing the same physics. Prints "ratio engine/box2d = R" at the end.
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include "engine/core/engine.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/physics/collision2d.h"
+#include "engine/physics/fixed_joint2d.h"
+#include "engine/physics/physics_world2d.h"
+#include "engine/physics/rigidbody2d.h"
+
+namespace ink {
+namespace {
+
+constexpr int kEngineFrames = 600;  // 10 s at 60 Hz: 500 fixed steps
+constexpr int kBox2dSteps = 500;
+constexpr float kStep = 0.02f;
+
+// --- The scene, as plain data both cases build from.
+
+struct Piece {
+  Vec2 local;  // in the cart's space
+  bool wheel = false;
+};
+
+struct CartShape {
+  std::vector<Piece> pieces;
+  std::vector<std::pair<int, int>> welds;
+};
+
+constexpr int kCols = 12;
+constexpr int kRows = 5;
+constexpr Vec2 kPieceSize{0.5f, 0.25f};
+constexpr Vec2 kPitch{0.53f, 0.28f};  // small gaps: neighbours only meet through their welds
+constexpr float kWheelRadius = 0.4f;
+constexpr float kCartX = 7.0f;  // the carts face each other from either side of x = 0
+constexpr float kCartY = 0.9f;
+constexpr float kCharge = 3.0f;  // speed they start towards each other at
+
+// A drawn block of 60 pieces welded to their neighbours (103 welds), and two wheels welded to
+// the three pieces above each (6 more).
+CartShape cartShape() {
+  CartShape c;
+  for (int r = 0; r < kRows; ++r)
+    for (int col = 0; col < kCols; ++col)
+      c.pieces.push_back({{col * kPitch.x, r * kPitch.y}});
+  auto at = [](int r, int col) { return r * kCols + col; };
+  for (int r = 0; r < kRows; ++r)
+    for (int col = 0; col < kCols; ++col) {
+      if (col + 1 < kCols) c.welds.emplace_back(at(r, col), at(r, col + 1));
+      if (r + 1 < kRows) c.welds.emplace_back(at(r, col), at(r + 1, col));
+    }
+  for (int first : {0, kCols - 3}) {
+    const int wheel = static_cast<int>(c.pieces.size());
+    c.pieces.push_back(
+        {{(first + 1) * kPitch.x, -kPieceSize.y * 0.5f - kWheelRadius + 0.05f}, true});
+    for (int k = 0; k < 3; ++k)
+      c.welds.emplace_back(at(0, first + k), wheel);
+  }
+  return c;
+}
+
+// Cart 0 stands left of the middle facing right; cart 1 is its mirror image.
+Vec2 cartOrigin(int cart) {
+  return {cart == 0 ? -kCartX : kCartX, kCartY};
+}
+float cartFlip(int cart) {
+  return cart == 0 ? 1.0f : -1.0f;
+}
+
+// --- Case A: the engine.
+
+class PieceBrain : public ComponentT<PieceBrain> {
+ public:
+  static constexpr const char* kTypeName = "PieceBrain";
+  float damage = 0;
+  int frames = 0;
+  int steps = 0;
+
+ protected:
+  void update() override { ++frames; }
+  void fixedUpdate() override { ++steps; }
+  void onCollisionEnter2D(const Collision2D& c) override {
+    damage += glm::length(c.relativeVelocity);
+  }
+};
+
+void buildCarts(Scene& s) {
+  GameObject& ground = s.createObject("ground");
+  ground.transform().setLocalPosition({0, -0.5f, 0});
+  ground.addComponent<BoxCollider2D>().setSize({40, 1});
+
+  const CartShape shape = cartShape();
+  for (int cart = 0; cart < 2; ++cart) {
+    GameObject& root = s.createObject("cart" + std::to_string(cart));
+    const Vec2 o = cartOrigin(cart);
+    root.transform().setLocalPosition({o.x, o.y, 0});
+    root.transform().setLocalScale({cartFlip(cart), 1, 1});
+    std::vector<Rigidbody2D*> bodies;
+    for (const Piece& p : shape.pieces) {
+      GameObject& go = s.createObject(p.wheel ? "wheel" : "piece", &root.transform());
+      go.transform().setLocalPosition({p.local.x, p.local.y, 0});
+      Rigidbody2D& rb = go.addComponent<Rigidbody2D>();
+      rb.setVelocity({kCharge * cartFlip(cart), 0});
+      if (p.wheel) {
+        go.addComponent<CircleCollider2D>().setRadius(kWheelRadius);
+      } else {
+        go.addComponent<BoxCollider2D>().setSize(kPieceSize);
+      }
+      go.addComponent<PieceBrain>();
+      bodies.push_back(&rb);
+    }
+    for (auto [a, b] : shape.welds)
+      bodies[static_cast<size_t>(a)]->gameObject().addComponent<FixedJoint2D>().setConnectedBody(
+          bodies[static_cast<size_t>(b)]);
+  }
+}
+
+std::filesystem::path makeTempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "inkcart-bench-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) {
+    std::perror("mkdtemp");
+    std::exit(1);
+  }
+  return pattern;
+}
+
+int awakeBodies(const b2World& w) {
+  int n = 0;
+  for (const b2Body* b = w.GetBodyList(); b; b = b->GetNext())
+    if (b->GetType() == b2_dynamicBody && b->IsAwake()) ++n;
+  return n;
+}
+
+void BM_EngineFrames(benchmark::State& state) {
+  const std::filesystem::path dir = makeTempDir();
+  int awake = 0, steps = 0;
+  float damage = 0;
+  for (auto _ : state) {
+    EngineDef def;
+    def.dataDir = dir / "data";
+    def.contentDir = dir / "content";
+    Engine engine(def);
+    PhysicsWorld2D& world = engine.addSystem<PhysicsWorld2D>(engine);
+    engine.addScene(SceneDef{"carts", buildCarts});
+    engine.loadSceneNow(0);
+
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kEngineFrames; ++i)
+      engine.runFrame(1.0f / 60.0f);
+    const auto t1 = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+
+    awake = awakeBodies(world.box2d());
+    damage = 0;
+    steps = 0;
+    for (PieceBrain* p : engine.activeScene().findObjectsOfType<PieceBrain>()) {
+      damage += p->damage;
+      steps = p->steps;
+    }
+  }
+  state.counters["steps"] = steps;
+  state.counters["awake_at_end"] = awake;
+  state.counters["damage"] = damage;
+  std::filesystem::remove_all(dir);
+}
+
+// --- Case B: the same bodies and welds in a bare Box2D world.
+
+void BM_Box2dSteps(benchmark::State& state) {
+  int awake = 0;
+  for (auto _ : state) {
+    b2World world(b2Vec2(0, -9.81f));
+    b2BodyDef gd;
+    gd.position.Set(0, -0.5f);
+    b2PolygonShape groundBox;
+    groundBox.SetAsBox(20, 0.5f);
+    b2FixtureDef gfd;
+    gfd.shape = &groundBox;
+    gfd.density = 1;
+    gfd.friction = 0.4f;
+    world.CreateBody(&gd)->CreateFixture(&gfd);
+
+    const CartShape shape = cartShape();
+    b2PolygonShape pieceBox;
+    pieceBox.SetAsBox(kPieceSize.x * 0.5f, kPieceSize.y * 0.5f);
+    b2CircleShape wheel;
+    wheel.m_radius = kWheelRadius;
+    for (int cart = 0; cart < 2; ++cart) {
+      std::vector<b2Body*> bodies;
+      for (const Piece& p : shape.pieces) {
+        b2BodyDef bd;
+        bd.type = b2_dynamicBody;
+        bd.position.Set(cartOrigin(cart).x + cartFlip(cart) * p.local.x,
+                        cartOrigin(cart).y + p.local.y);
+        bd.linearVelocity.Set(kCharge * cartFlip(cart), 0);
+        bd.angularDamping = 0.05f;
+        b2Body* b = world.CreateBody(&bd);
+        b2FixtureDef fd;
+        fd.shape = p.wheel ? static_cast<const b2Shape*>(&wheel) : &pieceBox;
+        fd.density = 1;
+        fd.friction = 0.4f;
+        b->CreateFixture(&fd);
+        // Mass 1 per body, as the engine sets it.
+        b2MassData md;
+        b->GetMassData(&md);
+        md.I *= 1.0f / md.mass;
+        md.mass = 1;
+        b->SetMassData(&md);
+        bodies.push_back(b);
+      }
+      for (auto [ia, ib] : shape.welds) {
+        b2Body* a = bodies[static_cast<size_t>(ia)];
+        b2Body* b = bodies[static_cast<size_t>(ib)];
+        b2WeldJointDef jd;
+        jd.Initialize(a, b, 0.5f * (a->GetWorldCenter() + b->GetWorldCenter()));
+        world.CreateJoint(&jd);
+      }
+    }
+
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBox2dSteps; ++i)
+      world.Step(kStep, 8, 3);
+    const auto t1 = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    awake = awakeBodies(world);
+  }
+  state.counters["steps"] = kBox2dSteps;
+  state.counters["awake_at_end"] = awake;
+}
+
+BENCHMARK(BM_EngineFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Box2dSteps)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Remembers each benchmark's time per iteration as it prints it.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  // No colours: the ratio line must come out clean for scripts that read it.
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration)
+        seconds_[r.run_name.function_name] =
+            r.real_accumulated_time / static_cast<double>(r.iterations);
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double seconds(const std::string& name) const {
+    auto it = seconds_.find(name);
+    return it == seconds_.end() ? 0 : it->second;
+  }
+
+ private:
+  std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+}  // namespace ink
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  ink::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const double engine = reporter.seconds("BM_EngineFrames");
+  const double box2d = reporter.seconds("BM_Box2dSteps");
+  if (engine > 0 && box2d > 0) std::printf("ratio engine/box2d = %.2f\n", engine / box2d);
+  return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/physics/collider2d.h"
+
+namespace ink {
+
+/// A rectangle of `size` around the offset.
+class BoxCollider2D : public ComponentT<BoxCollider2D, Collider2D> {
+ public:
+  static constexpr const char* kTypeName = "BoxCollider2D";
+  static void describe(Fields<BoxCollider2D>& f) {
+    describeCommon(f);
+    f("size", &BoxCollider2D::size_);
+  }
+
+  Vec2 size() const { return size_; }
+  void setSize(const Vec2& size);
+
+ protected:
+  bool makeShapes(const Affine2& toBody, std::vector<Shape2D>& out,
+                  std::string& error) const override;
+
+ private:
+  Vec2 size_{1, 1};
+};
+
+}  // namespace ink

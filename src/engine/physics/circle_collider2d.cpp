@@ -1,0 +1,24 @@
+#include "engine/physics/circle_collider2d.h"
+
+#include <string>
+
+#include "engine/physics/diagnostics.h"
+
+namespace ink {
+
+void CircleCollider2D::setRadius(float radius) {
+  radius_ = radius;
+  shapeChanged();
+}
+
+bool CircleCollider2D::makeShapes(const Affine2& toBody, std::vector<Shape2D>& out,
+                                  std::string& error) const {
+  if (!(radius_ > 0)) {
+    error = "radius must be above zero, got " + formatNumber(radius_);
+    return false;
+  }
+  addCircle(offset(), radius_, toBody, out);
+  return true;
+}
+
+}  // namespace ink

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/physics/collider2d.h"
+
+namespace ink {
+
+/// A circle around the offset. Under a non-uniform scale the larger axis sets the radius.
+class CircleCollider2D : public ComponentT<CircleCollider2D, Collider2D> {
+ public:
+  static constexpr const char* kTypeName = "CircleCollider2D";
+  static void describe(Fields<CircleCollider2D>& f) {
+    describeCommon(f);
+    f("radius", &CircleCollider2D::radius_);
+  }
+
+  float radius() const { return radius_; }
+  void setRadius(float radius);
+
+ protected:
+  bool makeShapes(const Affine2& toBody, std::vector<Shape2D>& out,
+                  std::string& error) const override;
+
+ private:
+  float radius_ = 0.5f;
+};
+
+}  // namespace ink

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/fields.h"
+#include "engine/physics/b2_convert.h"
+#include "engine/physics/pose_link.h"
+#include "engine/physics/shape_builder.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace ink {
+
+class PhysicsWorld2D;
+class Rigidbody2D;
+
+/// Base of the colliders. A collider joins the nearest Rigidbody2D on its object or above it;
+/// with none it gets a static body of its own. Its geometry follows the world scale of its
+/// object, mirrored scales included, and is rebuilt when that changes. It collides as its
+/// object's layer.
+class Collider2D : public Component {
+ public:
+  Collider2D() = default;
+  Collider2D(const Collider2D&) = default;
+  ~Collider2D() override;
+
+  bool isTrigger() const { return isTrigger_; }
+  void setTrigger(bool trigger);
+  /// Centre of the shape in the object's own space.
+  Vec2 offset() const { return offset_; }
+  void setOffset(const Vec2& offset);
+  /// Only spreads the body's mass; see Rigidbody2D.
+  float density() const { return density_; }
+  void setDensity(float density);
+  float friction() const { return friction_; }
+  void setFriction(float friction);
+  float bounciness() const { return bounciness_; }
+  void setBounciness(float bounciness);
+
+  int layer() const;
+  /// The body this collider belongs to; null when it stands alone on its own static body.
+  Rigidbody2D* attachedRigidbody();
+  /// True when a world point lies inside one of the collider's shapes.
+  bool overlapPoint(const Vec2& point) const;
+  const std::vector<b2Fixture*>& fixtures() const { return live_.value.fixtures; }
+
+ protected:
+  template <class T>
+  static void describeCommon(Fields<T>& f) {
+    f("isTrigger", &Collider2D::isTrigger_)("offset", &Collider2D::offset_)(
+        "density", &Collider2D::density_)("friction", &Collider2D::friction_)(
+        "bounciness", &Collider2D::bounciness_);
+  }
+
+  /// Appends the shapes of the collider mapped by `toBody` (object space to body space).
+  /// Returns false with `error` set when the collider's own settings cannot make a shape; a
+  /// map that squashes the shape flat just appends nothing.
+  virtual bool makeShapes(const Affine2& toBody, std::vector<Shape2D>& out,
+                          std::string& error) const = 0;
+  /// Derived setters call this after changing the geometry.
+  void shapeChanged();
+
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+  void onLayerChanged() override;
+  void onHierarchyChanged() override;
+
+ private:
+  friend class PhysicsWorld2D;
+
+  enum class List { None, Standalone, Compound };
+  struct Live {
+    PhysicsWorld2D* world = nullptr;
+    Rigidbody2D* rigidbody = nullptr;  // the body joined, or null
+    b2Body* ownBody = nullptr;         // static body of a lone collider
+    PoseLink ownLink;
+    std::vector<b2Fixture*> fixtures;
+    Affine2 built;          // object-to-body map the fixtures were made with
+    uint64_t relStamp = 0;  // stamp of the object relative to its body's (compound)
+    List list = List::None;
+    int slot = -1;
+    bool attached = false;
+    bool pending = false;
+    bool shapeDirty = false;
+    bool reported = false;  // a settings problem was logged already
+  };
+
+  NotCopied<Live> live_;
+  bool isTrigger_ = false;
+  Vec2 offset_{0, 0};
+  float density_ = 1;
+  float friction_ = 0.4f;
+  float bounciness_ = 0;
+};
+
+}  // namespace ink

@@ -1,0 +1,56 @@
+#include "engine/physics/fixed_joint2d.h"
+
+#include "engine/core/engine.h"
+#include "engine/physics/diagnostics.h"
+#include "engine/physics/physics_world2d.h"
+#include "engine/physics/rigidbody2d.h"
+
+namespace ink {
+
+FixedJoint2D::~FixedJoint2D() {
+  Live& l = live_.value;
+  if (l.world && (l.joint || l.pending)) l.world->forgetJoint(*this);
+}
+
+void FixedJoint2D::setConnectedBody(Rigidbody2D* body) {
+  connectedBody_ = body;
+  rebuild();
+}
+
+void FixedJoint2D::setEnableCollision(bool enable) {
+  if (enableCollision_ == enable) return;
+  enableCollision_ = enable;
+  rebuild();
+}
+
+void FixedJoint2D::rebuild() {
+  Live& l = live_.value;
+  l.reported = false;
+  if (!l.world || !isActiveAndEnabled()) return;
+  l.world->destroyJoint(*this);
+  l.world->queueJoint(*this);
+}
+
+void FixedJoint2D::onEnable() {
+  Live& l = live_.value;
+  if (!l.world) {
+    l.world = engine().findSystem<PhysicsWorld2D>();
+    if (!l.world) {
+      reportProblem(*this, LogLevel::Error,
+                    "the engine has no PhysicsWorld2D; add one with "
+                    "engine.addSystem<PhysicsWorld2D>(engine)");
+      return;
+    }
+  }
+  l.world->queueJoint(*this);
+}
+
+void FixedJoint2D::onDisable() {
+  if (live_.value.world) live_.value.world->destroyJoint(*this);
+}
+
+void FixedJoint2D::onDestroy() {
+  if (live_.value.world) live_.value.world->forgetJoint(*this);
+}
+
+}  // namespace ink

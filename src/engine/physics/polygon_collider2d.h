@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/physics/collider2d.h"
+
+namespace ink {
+
+/// A closed outline of points (offset added), in either winding. Concave outlines are cut into
+/// triangles; an outline must not cross itself.
+class PolygonCollider2D : public ComponentT<PolygonCollider2D, Collider2D> {
+ public:
+  static constexpr const char* kTypeName = "PolygonCollider2D";
+  static void describe(Fields<PolygonCollider2D>& f) {
+    describeCommon(f);
+    f("points", &PolygonCollider2D::points_);
+  }
+
+  const std::vector<Vec2>& points() const { return points_; }
+  void setPoints(std::vector<Vec2> points);
+
+ protected:
+  bool makeShapes(const Affine2& toBody, std::vector<Shape2D>& out,
+                  std::string& error) const override;
+
+ private:
+  // A unit square until told otherwise.
+  std::vector<Vec2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+};
+
+}  // namespace ink

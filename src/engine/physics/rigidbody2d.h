@@ -1,0 +1,110 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/fields.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/pose_link.h"
+
+class b2Body;
+
+namespace ink {
+
+class Collider2D;
+class PhysicsWorld2D;
+
+/// A simulated body. Colliders on its object and below it (down to the next body) make its
+/// shape. The mass is set here, not derived from the colliders: their densities only spread it
+/// out, which sets the inertia. The Box2D body exists from the first time the component is
+/// enabled until it is destroyed; while its object is inactive the body is switched off.
+class Rigidbody2D : public ComponentT<Rigidbody2D> {
+ public:
+  static constexpr const char* kTypeName = "Rigidbody2D";
+  static void describe(Fields<Rigidbody2D>& f);
+
+  Rigidbody2D() = default;
+  Rigidbody2D(const Rigidbody2D&) = default;
+  ~Rigidbody2D() override;
+
+  BodyType2D bodyType() const { return bodyType_; }
+  void setBodyType(BodyType2D type);
+  bool isKinematic() const { return bodyType_ == BodyType2D::Kinematic; }
+  /// true: kinematic; false: dynamic.
+  void setKinematic(bool kinematic);
+
+  float mass() const { return mass_; }
+  /// Values at or below zero are refused with a warning.
+  void setMass(float mass);
+  float gravityScale() const { return gravityScale_; }
+  void setGravityScale(float scale);
+  float linearDrag() const { return linearDrag_; }
+  void setLinearDrag(float drag);
+  float angularDrag() const { return angularDrag_; }
+  void setAngularDrag(float drag);
+  bool freezeRotation() const { return freezeRotation_; }
+  void setFreezeRotation(bool freeze);
+  /// Continuous collision against other moving bodies too (static ones always are).
+  bool continuous() const { return continuous_; }
+  void setContinuous(bool continuous);
+
+  Vec2 velocity() const;
+  void setVelocity(const Vec2& v);
+  /// Degrees per second, counter-clockwise.
+  float angularVelocity() const;
+  void setAngularVelocity(float degreesPerSecond);
+
+  /// World position of the body origin (its object's position).
+  Vec2 position() const;
+  /// Degrees, counter-clockwise, as the object shows on screen.
+  float rotation() const;
+  Vec2 worldCenterOfMass() const;
+
+  /// At the centre of mass. No effect before the body exists.
+  void addForce(const Vec2& force, ForceMode mode = ForceMode::Force);
+  /// Newton-metres (Force) or their impulse (Impulse).
+  void addTorque(float torque, ForceMode mode = ForceMode::Force);
+
+  bool isAwake() const;
+  void wakeUp();
+
+  /// The Box2D body, or null before the first enable.
+  b2Body* body() const { return live_.value.body; }
+  /// Colliders that currently make this body's shape.
+  const std::vector<Collider2D*>& colliders() const { return live_.value.colliders; }
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+  void onHierarchyChanged() override;
+
+ private:
+  friend class PhysicsWorld2D;
+  friend class Collider2D;
+
+  void applyMass();
+  void release();
+
+  struct Live {
+    PhysicsWorld2D* world = nullptr;
+    b2Body* body = nullptr;
+    PoseLink link;
+    std::vector<Collider2D*> colliders;
+    int slot = -1;  // index in the world's synced bodies
+    int depth = 0;  // ancestors above the object; parents write back first
+  };
+
+  BodyType2D bodyType_ = BodyType2D::Dynamic;
+  float mass_ = 1;
+  float gravityScale_ = 1;
+  float linearDrag_ = 0;
+  float angularDrag_ = 0.05f;
+  bool freezeRotation_ = false;
+  bool continuous_ = false;
+  // Held until the body exists.
+  Vec2 velocity_{0, 0};
+  float angularVelocity_ = 0;
+  NotCopied<Live> live_;
+};
+
+}  // namespace ink

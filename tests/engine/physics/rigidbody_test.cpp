@@ -1,0 +1,129 @@
+#include <box2d/b2_body.h>
+
+#include "physics_fixture.h"
+
+namespace ink::test {
+namespace {
+
+using RigidbodyTest = PhysicsTest;
+
+TEST_F(RigidbodyTest, KinematicBoxHoldsStillUntilSimulated) {
+  GameObject* b = nullptr;
+  start([&](Scene& s) { b = &box(s, "box", {0, 5}, {1, 1}, BodyType2D::Kinematic); });
+  Rigidbody2D& rb = *b->getComponent<Rigidbody2D>();
+  t.frames(60);
+  EXPECT_TRUE(rb.isKinematic());
+  EXPECT_FLOAT_EQ(b->transform().position().y, 5);
+
+  rb.setKinematic(false);
+  t.frames(30);  // 25 fixed steps
+  EXPECT_EQ(rb.bodyType(), BodyType2D::Dynamic);
+  EXPECT_NEAR(rb.velocity().y, -9.81f * 0.5f, 0.25f);
+  EXPECT_LT(b->transform().position().y, 4);
+}
+
+TEST_F(RigidbodyTest, MassIsSetNotDerivedFromSizeOrDensity) {
+  struct Case {
+    Vec2 size;
+    float density;
+    float mass;
+  };
+  const Case cases[] = {{{1, 1}, 1, 1}, {{2, 2}, 1, 1}, {{1, 1}, 5, 4}, {{3, 0.5f}, 0.2f, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "size " << c.size.x << "x" << c.size.y << " mass " << c.mass);
+    TestEngine te;
+    te->addSystem<PhysicsWorld2D>(te.engine());
+    Rigidbody2D* rb = nullptr;
+    te.start([&](Scene& s) {
+      GameObject& go = s.createObject("box");
+      rb = &go.addComponent<Rigidbody2D>();
+      rb->setGravityScale(0);
+      auto& col = go.addComponent<BoxCollider2D>();
+      col.setSize(c.size);
+      col.setDensity(c.density);
+      rb->setMass(c.mass);
+    });
+    te->system<PhysicsWorld2D>().syncTransforms();
+    rb->addForce({2, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(rb->velocity().x, 2 / c.mass, 1e-5f);
+    // A box's inertia about its centre is m (w^2 + h^2) / 12.
+    const float inertia = c.mass * (c.size.x * c.size.x + c.size.y * c.size.y) / 12;
+    rb->addTorque(1, ForceMode::Impulse);
+    EXPECT_NEAR(rb->angularVelocity(), kRadToDeg / inertia, 1e-2f);
+  }
+}
+
+TEST_F(RigidbodyTest, BodyStopsWhileItsObjectIsInactive) {
+  GameObject* b = nullptr;
+  start([&](Scene& s) { b = &box(s, "box", {0, 10}); });
+  Rigidbody2D& rb = *b->getComponent<Rigidbody2D>();
+  t.frames(30);
+  const float y = b->transform().position().y;
+  const float vy = rb.velocity().y;
+  ASSERT_LT(vy, -1);
+
+  b->setActive(false);
+  t.frames(30);
+  EXPECT_FLOAT_EQ(b->transform().position().y, y);
+  EXPECT_EQ(world.overlapPoint(xy(b->transform().position())), nullptr);
+
+  b->setActive(true);
+  EXPECT_FLOAT_EQ(rb.velocity().y, vy);  // the fall carries on where it stopped
+  t.frames(10);
+  EXPECT_LT(b->transform().position().y, y - 0.5f);
+}
+
+TEST_F(RigidbodyTest, MovingTheTransformTeleportsTheBody) {
+  GameObject* b = nullptr;
+  start([&](Scene& s) { b = &box(s, "box", {0, 10}); });
+  Rigidbody2D& rb = *b->getComponent<Rigidbody2D>();
+  t.frames(30);
+  EXPECT_FLOAT_EQ(b->transform().position().y, rb.position().y);
+  const float vy = rb.velocity().y;
+
+  b->transform().setPosition({20, 30, 4});
+  t.frames(3);  // 2 or 3 fixed steps
+  EXPECT_FLOAT_EQ(rb.position().x, 20);
+  EXPECT_NEAR(rb.position().y, 30 + vy * 0.05f, 0.1f);
+  EXPECT_FLOAT_EQ(b->transform().position().z, 4);  // z is the transform's own
+}
+
+// The pose written back must put the object where the body is, whatever the parent frame.
+TEST_F(RigidbodyTest, PoseIsWrittenBackUnderAnyParent) {
+  struct Case {
+    const char* name;
+    Vec3 parentPos;
+    float parentAngle;
+    Vec3 parentScale;
+  };
+  const Case cases[] = {{"root", {0, 0, 0}, 0, {1, 1, 1}},
+                        {"moved and turned", {5, 2, 0}, 90, {1, 1, 1}},
+                        {"scaled", {-3, 0, 0}, 30, {2, 2, 1}},
+                        {"mirrored", {4, 1, 0}, 0, {-1, 1, 1}},
+                        {"mirrored and turned", {4, 1, 0}, 45, {-1, 1, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestEngine te;
+    te->addSystem<PhysicsWorld2D>(te.engine());
+    GameObject* piece = nullptr;
+    te.start([&](Scene& s) {
+      GameObject& parent = s.createObject("cart");
+      parent.transform().setLocalPosition(c.parentPos);
+      parent.transform().setLocalEulerAngles({0, 0, c.parentAngle});
+      parent.transform().setLocalScale(c.parentScale);
+      piece = &box(s, "piece", {1, 2}, {1, 0.5f}, BodyType2D::Dynamic, false, &parent.transform());
+      auto& rb = *piece->getComponent<Rigidbody2D>();
+      rb.setAngularVelocity(120);
+      rb.setVelocity({1, 0});
+    });
+    te.frames(60);
+    const b2Body& body = *piece->getComponent<Rigidbody2D>()->body();
+    EXPECT_NEAR(piece->transform().position().x, body.GetPosition().x, 1e-3f);
+    EXPECT_NEAR(piece->transform().position().y, body.GetPosition().y, 1e-3f);
+    EXPECT_TRUE(drawnMatchesSimulated(*piece, {0.5f, 0.25f}));
+  }
+}
+
+}  // namespace
+}  // namespace ink::test
