@@ -30,6 +30,8 @@ class Component : public Object {
   void setEnabled(bool enabled);
   /// Enabled and on an object active in the hierarchy.
   bool isActiveAndEnabled() const;
+  /// True once removal has been asked for (the component still exists until the frame ends).
+  bool isBeingDestroyed() const { return destroying_; }
 
   /// Registered type of the component (templates and lookups by name); see INK_COMPONENT.
   virtual const TypeInfo& typeInfo() const = 0;

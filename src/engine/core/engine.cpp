@@ -16,6 +16,7 @@ Engine::Engine(EngineDef def)
 }
 
 Engine::~Engine() {
+  for (auto& s : systems_) s->engineShutdown();
   // Components first: they may still reach the systems while they go.
   active_.reset();
   persistent_.reset();

@@ -21,6 +21,8 @@ class EngineSystem {
   virtual void endOfFrame() {}
   /// The scene is about to be unloaded; drop what belongs to it.
   virtual void sceneUnloading(Scene&) {}
+  /// The engine is being destroyed and its scenes go next; drop what points into them.
+  virtual void engineShutdown() {}
 };
 
 }  // namespace ink

@@ -6,6 +6,7 @@ void Input::beginFrame() {
   down_ = up_ = false;
   keysDown_.fill(false);
   keysUp_.fill(false);
+  typed_.clear();
   const bool wasHeld = held_;
   const Vec2 before = pointer_;
   bool releasedThisFrame = false;
@@ -40,6 +41,9 @@ void Input::beginFrame() {
         keys_[k] = false;
         break;
       }
+      case EventKind::Text:
+        typed_ += e.text;
+        break;
     }
   }
   pending_.clear();

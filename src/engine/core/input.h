@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,7 +11,7 @@
 
 namespace ink {
 
-enum class Key { Left, Right, Up, Down, Space, Escape, Count };
+enum class Key { Left, Right, Up, Down, Space, Escape, Backspace, Enter, Count };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -34,6 +35,8 @@ class Input {
   bool keyHeld(Key k) const { return keys_[static_cast<size_t>(k)]; }
   bool keyDown(Key k) const { return keysDown_[static_cast<size_t>(k)]; }
   bool keyUp(Key k) const { return keysUp_[static_cast<size_t>(k)]; }
+  /// Text typed this frame (UTF-8), for focused text fields.
+  const std::string& typedText() const { return typed_; }
   /// Whether the pointer (or the touch with that finger id; -1 for the mouse) is over a
   /// user-interface element, as the UI layer answers.
   bool isPointerOverUi(int pointerId = -1) const;
@@ -52,21 +55,26 @@ class Input {
   void setEmulateTouch(bool on) { emulateTouch_ = on; }
 
   // Platform side: raw events between frames.
-  void pushPointerMove(Vec2 p) { pending_.push_back({EventKind::Move, p, Key::Count}); }
-  void pushPointerDown(Vec2 p) { pending_.push_back({EventKind::Down, p, Key::Count}); }
-  void pushPointerUp() { pending_.push_back({EventKind::Up, pointerPending_, Key::Count}); }
+  void pushPointerMove(Vec2 p) { pending_.push_back({EventKind::Move, p, Key::Count, {}}); }
+  void pushPointerDown(Vec2 p) { pending_.push_back({EventKind::Down, p, Key::Count, {}}); }
+  void pushPointerUp() { pending_.push_back({EventKind::Up, pointerPending_, Key::Count, {}}); }
   void pushKey(Key k, bool down) {
-    pending_.push_back({down ? EventKind::KeyDown : EventKind::KeyUp, {}, k});
+    pending_.push_back({down ? EventKind::KeyDown : EventKind::KeyUp, {}, k, {}});
+  }
+  /// Typed text (a platform's text-input event), UTF-8.
+  void pushText(std::string utf8) {
+    pending_.push_back({EventKind::Text, {}, Key::Count, std::move(utf8)});
   }
   /// Folds pending events into this frame's state.
   void beginFrame();
 
  private:
-  enum class EventKind { Move, Down, Up, KeyDown, KeyUp };
+  enum class EventKind { Move, Down, Up, KeyDown, KeyUp, Text };
   struct Event {
     EventKind kind;
     Vec2 position;
     Key key;
+    std::string text;
   };
   static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
 
@@ -78,6 +86,7 @@ class Input {
   bool emulateTouch_ = false;
   std::vector<Touch> touches_;
   std::array<bool, kKeys> keys_{}, keysDown_{}, keysUp_{};
+  std::string typed_;
   std::function<bool(int, Vec2)> overUi_;
   std::function<std::optional<Vec2>(std::string_view)> controlLocator_;
 };

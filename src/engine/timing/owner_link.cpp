@@ -1,0 +1,35 @@
+#include "engine/timing/owner_link.h"
+
+#include "engine/core/game_object.h"
+
+namespace ink {
+
+OwnerLink::OwnerLink(const Object* owner, const Scene* activeScene)
+    : owner_(owner), scene_(owner ? nullptr : activeScene), owned_(owner != nullptr) {}
+
+const GameObject* OwnerLink::object() const {
+  const Object* o = owner_.get();
+  if (!o) return nullptr;
+  if (auto* go = dynamic_cast<const GameObject*>(o)) return go;
+  if (auto* c = dynamic_cast<const Component*>(o)) return &c->gameObject();
+  return nullptr;
+}
+
+bool OwnerLink::lost() const {
+  if (!owned_) return false;
+  const Object* o = owner_.get();
+  if (!o) return true;
+  // Destruction is deferred to the end of the frame; nothing of a dying owner runs meanwhile.
+  if (auto* c = dynamic_cast<const Component*>(o); c && c->isBeingDestroyed()) return true;
+  const GameObject* go = object();
+  return go && go->isBeingDestroyed();
+}
+
+bool OwnerLink::belongsTo(const Scene& scene) const {
+  if (!owned_) return scene_ == &scene;
+  const GameObject* go = object();
+  if (!go) return owner_.get() == nullptr;
+  return go->scene() == &scene;
+}
+
+}  // namespace ink

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "timing_fixture.h"
+
+namespace ink {
+namespace {
+
+using test::FrameGuard;
+using test::Host;
+using test::OrderProbe;
+using test::TimingEngine;
+
+using Journal = std::vector<std::string>;
+
+Sequence waitThenMark(Wait wait, bool* done) {
+  co_await std::move(wait);
+  *done = true;
+}
+
+TEST(Sequence, GameSecondsHoldAtTimeScaleZeroWhileRealSecondsRun) {
+  TimingEngine t;
+  bool game = false, real = false;
+  t->time().setTimeScale(0);
+  SequenceHandle g = t.scheduler().start(t.host(), waitThenMark(waitSeconds(0.5), &game));
+  SequenceHandle r = t.scheduler().start(t.host(), waitThenMark(waitRealSeconds(0.5), &real));
+  t.seconds(0.5 - 1.0 / 60);
+  EXPECT_FALSE(real);
+  t.frames(1);
+  EXPECT_TRUE(real);
+  EXPECT_FALSE(r.isRunning());
+  t.seconds(1.0);
+  EXPECT_FALSE(game);
+  EXPECT_TRUE(g.isRunning());
+  t->time().setTimeScale(1);
+  t.seconds(0.5);
+  EXPECT_TRUE(game);
+  EXPECT_FALSE(g.isRunning());
+}
+
+Sequence frameWaits(OrderProbe* p) {
+  p->note("begin");
+  co_await waitNextFrame();
+  p->note("next");
+  co_await waitEndOfFrame();
+  p->note("end");
+  co_await waitEndOfFrame();
+  p->note("end again");
+  co_await waitNextFrame();
+  p->note("next again");
+}
+
+// Starts the sequence from its own update in the first frame, the way game code does.
+struct Starter : ComponentT<Starter, OrderProbe> {
+  static constexpr const char* kTypeName = "TimingStarter";
+  bool started = false;
+  void update() override {
+    OrderProbe::update();
+    if (!started) engine().system<Scheduler>().start(*this, frameWaits(this));
+    started = true;
+  }
+};
+
+TEST(Sequence, FrameWaitsResumeAfterUpdatesAndAtEndOfFrame) {
+  TimingEngine t;
+  Journal j;
+  t.object("probe").addComponent<Starter>().journal = &j;
+  t.frames(4);
+  // frameCount counts finished frames: the first frame is 0.
+  EXPECT_EQ(j, (Journal{"0.update", "0.begin", "0.late",          //
+                        "1.update", "1.next", "1.late", "1.end",  //
+                        "2.update", "2.late", "2.end again",      //
+                        "3.update", "3.next again", "3.late"}));
+}
+
+Sequence untilThenMark(const bool* flag, bool* done) {
+  co_await waitUntil([flag] { return *flag; });
+  *done = true;
+}
+
+TEST(Sequence, WaitUntilResumesInTheFirstLaterFrameThePredicateHolds) {
+  TimingEngine t;
+  bool flag = true, done = false;
+  t.scheduler().start(t.host(), untilThenMark(&flag, &done));
+  EXPECT_FALSE(done) << "a wait never ends before the scheduler's next pass";
+  flag = false;
+  t.frames(3);
+  EXPECT_FALSE(done);
+  flag = true;
+  t.frames(1);
+  EXPECT_TRUE(done);
+}
+
+Sequence guarded(Host* host, int* destroyed, int* resumed) {
+  FrameGuard guard{host, destroyed};
+  for (;;) {
+    co_await waitSeconds(0.1);
+    ++*resumed;
+  }
+}
+
+enum class Ending {
+  Handle,
+  StopAll,
+  DestroyObject,
+  DestroyInLateUpdate,
+  RemoveComponent,
+  Deactivate
+};
+
+struct EndingCase {
+  const char* name;
+  Ending how;
+  int resumesAfter;  // resumes after the ending was asked for
+};
+
+class SequenceEnding : public testing::TestWithParam<EndingCase> {};
+
+TEST_P(SequenceEnding, DestroysTheFrameWithoutResuming) {
+  const EndingCase& c = GetParam();
+  TimingEngine t;
+  int destroyed = 0, resumed = 0, otherDestroyed = 0, otherResumed = 0;
+  Host& other = t.object("other").addComponent<Host>();
+  SequenceHandle h = t.scheduler().start(t.host(), guarded(&t.host(), &destroyed, &resumed));
+  t.scheduler().start(other, guarded(&other, &otherDestroyed, &otherResumed));
+  t.seconds(0.25);
+  ASSERT_EQ(resumed, 2);
+
+  switch (c.how) {
+    case Ending::Handle:
+      h.stop();
+      break;
+    case Ending::StopAll:
+      t.scheduler().stopAll(t.host());
+      break;
+    case Ending::DestroyObject:
+      t->destroy(t.hostObject());
+      break;
+    case Ending::DestroyInLateUpdate:
+      t.host().destroyInLateUpdate = true;
+      break;
+    case Ending::RemoveComponent:
+      t->destroy(t.host());
+      break;
+    case Ending::Deactivate:
+      t.hostObject().setActive(false);
+      break;
+  }
+  EXPECT_FALSE(c.how == Ending::Handle && h.isRunning());
+  t.seconds(0.5);
+  EXPECT_EQ(resumed, 2 + c.resumesAfter);
+  EXPECT_EQ(destroyed, 1) << "the frame is destroyed once, and not leaked";
+  EXPECT_FALSE(h.isRunning());
+  EXPECT_EQ(otherDestroyed, 0) << "another owner's sequence runs on";
+  EXPECT_EQ(otherResumed, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, SequenceEnding,
+    testing::Values(EndingCase{"HandleStop", Ending::Handle, 0},
+                    EndingCase{"StopAll", Ending::StopAll, 0},
+                    EndingCase{"OwnerObjectDestroyed", Ending::DestroyObject, 0},
+                    EndingCase{"OwnerDestroyedInLateUpdate", Ending::DestroyInLateUpdate, 0},
+                    EndingCase{"OwnerComponentRemoved", Ending::RemoveComponent, 0},
+                    EndingCase{"OwnerDeactivated", Ending::Deactivate, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Sequence, InactiveOwnerStopsItOnlyWhenItWouldResume) {
+  TimingEngine t;
+  int destroyed = 0, resumed = 0;
+  t.scheduler().start(t.host(), guarded(&t.host(), &destroyed, &resumed));
+  t.hostObject().setActive(false);
+  t.hostObject().setActive(true);
+  t.seconds(0.25);
+  EXPECT_EQ(destroyed, 0) << "active again before the wait ended";
+  EXPECT_EQ(resumed, 2);
+}
+
+TEST(Sequence, EngineTeardownEndsItWhileItsOwnerStillExists) {
+  int destroyed = 0, resumed = 0;
+  {
+    TimingEngine t;
+    t.scheduler().start(t.host(), guarded(&t.host(), &destroyed, &resumed));
+    t.frames(1);
+  }
+  EXPECT_EQ(destroyed, 1);
+}
+
+Sequence stopsItself(SequenceHandle* self, Journal* j) {
+  j->push_back("before");
+  co_await waitNextFrame();
+  self->stop();
+  j->push_back("runs on to its next wait");
+  co_await waitNextFrame();
+  j->push_back("resumed after stop");
+}
+
+Sequence stopsAllOfItsOwner(Host* owner, Scheduler* s, Journal* j) {
+  co_await waitNextFrame();
+  s->stopAll(*owner);
+  j->push_back("stopAll");
+  co_await waitEndOfFrame();
+  j->push_back("resumed after stopAll");
+}
+
+TEST(Sequence, StoppingItselfEndsAtItsNextWait) {
+  TimingEngine t;
+  Journal j;
+  SequenceHandle self = t.scheduler().start(t.host(), stopsItself(&self, &j));
+  SequenceHandle all =
+      t.scheduler().start(t.host(), stopsAllOfItsOwner(&t.host(), &t.scheduler(), &j));
+  t.frames(3);
+  EXPECT_EQ(j, (Journal{"before", "runs on to its next wait", "stopAll"}));
+  EXPECT_FALSE(self.isRunning());
+  EXPECT_FALSE(all.isRunning());
+}
+
+Sequence child(Journal* j, Host* host, int* destroyed) {
+  FrameGuard guard{host, destroyed};
+  j->push_back("child begins");
+  co_await waitSeconds(0.1);
+  j->push_back("child ends");
+}
+
+Sequence throwing() {
+  co_await waitNextFrame();
+  throw std::runtime_error("broken");
+}
+
+Sequence parent(Journal* j, Host* host, int* destroyed) {
+  j->push_back("parent begins");
+  co_await child(j, host, destroyed);
+  j->push_back("parent after child");
+  try {
+    co_await throwing();
+  } catch (const std::runtime_error& e) {
+    j->push_back(std::string("caught ") + e.what());
+  }
+  co_await child(j, host, destroyed);
+  j->push_back("parent ends");
+}
+
+TEST(Sequence, NestedSequencesRunInsideTheirParent) {
+  TimingEngine t;
+  Journal j;
+  int destroyed = 0;
+  SequenceHandle h = t.scheduler().start(t.host(), parent(&j, &t.host(), &destroyed));
+  EXPECT_EQ(j, (Journal{"parent begins", "child begins"})) << "the child runs at once";
+  t.seconds(0.1);
+  EXPECT_EQ(j, (Journal{"parent begins", "child begins", "child ends", "parent after child"}));
+  EXPECT_EQ(destroyed, 1);
+  t.frames(1);
+  EXPECT_EQ(j.back(), "child begins");
+  EXPECT_EQ(j[j.size() - 2], "caught broken");
+  t.seconds(0.1);
+  EXPECT_EQ(j.back(), "parent ends");
+  EXPECT_FALSE(h.isRunning());
+  EXPECT_EQ(destroyed, 2);
+}
+
+TEST(Sequence, StoppingTheParentDestroysTheWaitingChild) {
+  TimingEngine t;
+  Journal j;
+  int destroyed = 0;
+  SequenceHandle h = t.scheduler().start(t.host(), parent(&j, &t.host(), &destroyed));
+  h.stop();
+  EXPECT_EQ(destroyed, 1);
+  t.seconds(0.5);
+  EXPECT_EQ(j, (Journal{"parent begins", "child begins"}));
+}
+
+TEST(Sequence, ExceptionEndsItAndComesOutOfTheSchedulerPass) {
+  TimingEngine t;
+  SequenceHandle h = t.scheduler().start(t.host(), throwing());
+  // Started between frames: it belongs to the coming frame 0 and resumes in frame 1.
+  t.frames(1);
+  EXPECT_THROW(t.frames(1), std::runtime_error);
+  EXPECT_FALSE(h.isRunning());
+  t.frames(2);  // the scheduler carries on
+}
+
+Sequence noWaits(bool* ran) {
+  *ran = true;
+  co_return;
+}
+
+TEST(Sequence, StartRunsAtOnceAndIsRefusedForAnInactiveOwner) {
+  TimingEngine t;
+  bool ran = false;
+  EXPECT_FALSE(t.scheduler().start(t.host(), noWaits(&ran)).isRunning());
+  EXPECT_TRUE(ran);
+
+  ran = false;
+  t.hostObject().setActive(false);
+  LogCapture log(t->log());
+  EXPECT_FALSE(t.scheduler().start(t.host(), noWaits(&ran)).isRunning());
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(log.entries().size(), 1u);
+}
+
+}  // namespace
+}  // namespace ink
