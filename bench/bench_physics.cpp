@@ -11,7 +11,11 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
 #include <box2d/box2d.h>
+#include "engine/timing/scheduler.h"
+#include "engine/timing/timing_systems.h"
+#include "engine/timing/tweens.h"
 
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider2d.h"
@@ -153,9 +157,23 @@ void BM_EngineFrames(benchmark::State& state) {
     def.dataDir = dir / "data";
     def.contentDir = dir / "content";
     Engine engine(def);
+    registerTimingSystems(engine);
     PhysicsWorld2D& world = engine.addSystem<PhysicsWorld2D>(engine);
     engine.addScene(SceneDef{"carts", buildCarts});
     engine.loadSceneNow(0);
+    // What a fight keeps running beside the physics: a repeating call, delayed calls and tweens.
+    GameObject& decor = engine.activeScene().createObject("decor");
+    Scheduler& scheduler = engine.system<Scheduler>();
+    Tweens& tweens = engine.system<Tweens>();
+    int ticks = 0;
+    scheduler.repeating(
+        1.5, 1.0, [&ticks] { ++ticks; }, TimeMode::Game, &decor);
+    for (int i = 0; i < 10; ++i) {
+      scheduler.delayedCall(
+          0.5 * i, [] {}, TimeMode::Real);
+      tweens.punchScale(decor.transform(), {0.25f, 0.25f, 0.25f}, 0.5f).setDelay(0.9f * i);
+    }
+    tweens.moveY(decor.transform(), 55, 1.0f);
 
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kEngineFrames; ++i)
