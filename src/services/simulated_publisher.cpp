@@ -29,7 +29,15 @@ std::string SimulatedPublisher::channelName() {
 void SimulatedPublisher::openAd(std::string_view placement, std::function<void(bool)> onDone) {
   const bool video = static_cast<bool>(onDone);
   recorder_.record("openAd", {{"placement", str(placement)}, {"video", video}});
-  if (!video) return;  // interstitials and banners have nothing to report back
+  if (!video) {
+    // Interstitials and banners have nothing to report back; they are only shown.
+    if (placement == kBannerPlacement) {
+      bannerShown_ = true;
+    } else if (adsReady()) {
+      interstitial_ = str(placement);
+    }
+    return;
+  }
 
   PendingVideo v;
   v.placement = str(placement);
@@ -49,6 +57,14 @@ void SimulatedPublisher::openAd(std::string_view placement, std::function<void(b
 
 void SimulatedPublisher::closeAd(std::string_view placement) {
   recorder_.record("closeAd", {{"placement", str(placement)}});
+  if (placement == kBannerPlacement) bannerShown_ = false;
+  if (placement == interstitial_) interstitial_.clear();
+}
+
+void SimulatedPublisher::dismissInterstitial() {
+  if (interstitial_.empty()) return;
+  recorder_.record("adDismissed", {{"placement", interstitial_}});
+  interstitial_.clear();
 }
 
 bool SimulatedPublisher::isAdReady(std::string_view placement) {

@@ -57,6 +57,14 @@ class SimulatedPublisher : public PublisherService {
   /// The player closed the video on screen: its callback gets false at the next update().
   void closeVideoEarly();
 
+  /// The placement the stand-in shows as the banner strip.
+  static constexpr std::string_view kBannerPlacement = "banner";
+  bool isBannerShown() const { return bannerShown_; }
+  /// Placement of the interstitial on screen; empty when none.
+  const std::string& showingInterstitial() const { return interstitial_; }
+  /// The player closed the interstitial.
+  void dismissInterstitial();
+
   /// Called by quitApplication(), after it is recorded; the app ends the run there.
   void setQuitHook(std::function<void()> hook) { quitHook_ = std::move(hook); }
 
@@ -78,6 +86,8 @@ class SimulatedPublisher : public PublisherService {
   JsonlRecorder& recorder_;
   std::vector<PendingVideo> pending_;
   std::function<void()> quitHook_;
+  bool bannerShown_ = false;
+  std::string interstitial_;
 };
 
 }  // namespace ink

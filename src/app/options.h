@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/services_config.h"
+
+namespace ink::app {
+
+/// A screenshot request: the frame to capture and the PNG file to write.
+struct ScreenshotRequest {
+  int64_t frame = 0;
+  std::filesystem::path file;
+};
+
+/// Command line of the inkcart executable.
+struct Options {
+  bool headless = false;
+  std::optional<int64_t> frames;
+  int fps = 60;
+  std::optional<std::filesystem::path> script;
+  std::filesystem::path dataDir;
+  uint64_t seed = 1;
+  bool seedGiven = false;
+  /// Local wall-clock time at start, seconds since the epoch as if local time were UTC, and the
+  /// local offset from UTC.
+  std::optional<int64_t> nowLocal;
+  int64_t nowUtcOffset = 0;
+  std::string cohort;
+  std::string channel;
+  AdsMode ads = AdsMode::Ready;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  /// Empty: engine.log in the data folder; "-": standard error.
+  std::string log;
+  std::string scene;
+  std::vector<ScreenshotRequest> screenshots;
+};
+
+/// Parsed options, or the exit code to stop with (0 after --help, 2 on a bad command line);
+/// messages go to stdout / stderr.
+struct ParsedOptions {
+  std::optional<Options> options;
+  int exitCode = 0;
+};
+
+ParsedOptions parseOptions(int argc, char** argv);
+
+/// "2026-12-22T08:30:00", with optional fractional seconds and "Z" or "+hh:mm"; without a zone
+/// the machine's local offset applies. false on anything else.
+bool parseIsoLocalTime(const std::string& text, int64_t& localSeconds, int64_t& utcOffset);
+
+}  // namespace ink::app

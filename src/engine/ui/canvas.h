@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/core/fields.h"
+#include "engine/ui/rect_placement.h"
+
+namespace ink {
+
+/// The root of a user interface drawn over the screen. Its children are laid out in a
+/// reference area (1080x1920 by default) scaled to the screen by the largest factor at which
+/// the whole reference area still fits ("expand"): on a screen of another shape the canvas is
+/// wider or taller than the reference, never cut. Canvases draw in ascending sort order.
+/// A Canvas inside another canvas's tree is laid out as an ordinary object of that tree.
+class Canvas final : public ComponentT<Canvas> {
+ public:
+  static constexpr const char* kTypeName = "Canvas";
+  static void describe(Fields<Canvas>& f) {
+    f("referenceResolution", &Canvas::referenceResolution_)("sortOrder", &Canvas::sortOrder_);
+  }
+
+  Vec2 referenceResolution() const { return referenceResolution_; }
+  /// Sizes below one pixel are raised to one.
+  void setReferenceResolution(Vec2 r);
+  int sortOrder() const { return sortOrder_; }
+  void setSortOrder(int order) { sortOrder_ = order; }
+
+  /// Screen pixels per canvas unit on a screen of the given size.
+  static float scaleFactorFor(Vec2 referenceResolution, Vec2 screenSize);
+  /// For the engine's current screen.
+  float scaleFactor() const;
+  /// The canvas area (screen size over scale factor, centred on the origin) and its map to the
+  /// screen.
+  RectPlacement placement() const;
+  /// No canvas above this one in the hierarchy.
+  bool isRootCanvas() const;
+
+ private:
+  Vec2 referenceResolution_{1080, 1920};
+  int sortOrder_ = 0;
+};
+
+/// The engine's logical screen for an object in a scene; the default 1080x1920 for template
+/// objects, which have no engine.
+Vec2 screenSizeOf(const GameObject& object);
+
+/// The root canvas of an object's tree (the object's own included), or nullptr.
+Canvas* rootCanvasOf(const GameObject& object);
+
+}  // namespace ink

@@ -1,0 +1,109 @@
+#include "engine/ui/text.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/ui/font_library.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+
+namespace ink {
+namespace {
+
+// Horizontal and vertical place of a block for an anchor: 0, 0.5 or 1 from the left and from
+// the top.
+Vec2 anchorFractions(TextAnchor a) {
+  const int i = static_cast<int>(a);
+  if (i < 0 || i > 8) return {0.5f, 0.5f};
+  return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
+}
+
+}  // namespace
+
+FontLibrary* Text::fonts() const {
+  Scene* s = gameObject().scene();
+  if (!s) return nullptr;
+  UiSystem* ui = s->engine().findSystem<UiSystem>();
+  return ui ? &ui->fonts() : nullptr;
+}
+
+std::vector<TextRun> Text::runs(Color base) const {
+  return rich_ ? parseRichText(text_, base) : plainRuns(text_, base);
+}
+
+Text::Layout* Text::layoutAt(int wrapWidth) const {
+  FontLibrary* lib = fonts();
+  TTF_Font* font = lib ? lib->font(fontSize_) : nullptr;
+  if (!font) return nullptr;
+  Layout& l = wrapWidth > 0 ? wrapped_.value : unwrapped_.value;
+  const Color bake = bakeColor();
+  if (l.valid && l.text == text_ && l.size == fontSize_ && l.wrapWidth == wrapWidth &&
+      l.bake == bake)
+    return &l;
+  l = Layout{};
+  l.valid = true;
+  l.text = text_;
+  l.size = fontSize_;
+  l.wrapWidth = wrapWidth;
+  l.bake = bake;
+  l.block = layoutText(*font, runs(bake), wrapWidth);
+  return &l;
+}
+
+int Text::wrapWidthFor(const Rect2D& rect) const {
+  if (!wrap_) return 0;
+  // At least one pixel: a zero-width rectangle still wraps (to one character a line).
+  return std::max(1, static_cast<int>(std::floor(rect.width + 0.01f)));
+}
+
+float Text::preferredWidth() const {
+  const Layout* l = layoutAt(0);
+  return l ? static_cast<float>(l->block.width) : 0.0f;
+}
+
+float Text::preferredHeight() const {
+  int wrapWidth = 0;
+  if (wrap_)
+    if (const RectTransform* r = gameObject().getComponent<RectTransform>())
+      wrapWidth = wrapWidthFor(r->rect());
+  const Layout* l = layoutAt(wrapWidth);
+  return l ? static_cast<float>(l->block.height) : 0.0f;
+}
+
+void Text::applyFit() {
+  if (fit_ == TextFit::None) return;
+  RectTransform* r = gameObject().getComponent<RectTransform>();
+  if (!r) return;
+  if (fit_ == TextFit::Width || fit_ == TextFit::Both)
+    r->setSizeWithCurrentAnchors(Axis::Horizontal, preferredWidth());
+  if (fit_ == TextFit::Height || fit_ == TextFit::Both)
+    r->setSizeWithCurrentAnchors(Axis::Vertical, preferredHeight());
+}
+
+void Text::collect(const UiNode& node, DrawList2D& out) {
+  if (text_.empty()) return;
+  // Plain text is rasterised white and tinted by the quad, so a colour change costs nothing;
+  // rich text carries its colours in the image.
+  const Color c = rich_ ? modulate(Color{}, node) : finalColor(node);
+  if (c.a <= 0) return;
+  const Rect2D& rect = node.placement.rect;
+  Layout* found = layoutAt(wrapWidthFor(rect));
+  if (!found) return;
+  Layout& l = *found;
+  const Vec2 place = anchorFractions(alignment_);
+  if (!l.image || l.imageHorizontal != place.x) {
+    FontLibrary* lib = fonts();
+    TTF_Font* font = lib ? lib->font(fontSize_) : nullptr;
+    if (!font) return;
+    l.image = rasterizeText(*font, l.block, place.x);
+    l.imageHorizontal = place.x;
+  }
+  if (!l.image) return;
+  const float w = static_cast<float>(l.image->width), h = static_cast<float>(l.image->height);
+  const float left = rect.xMin() + (rect.width - w) * place.x;
+  const float top = rect.yMax() - (rect.height - h) * place.y;
+  out.quads.push_back(
+      quad(node.placement.toScreen, Rect2D{left, top - h, w, h}, c, l.image, {0, 0, 1, 1}, true));
+}
+
+}  // namespace ink

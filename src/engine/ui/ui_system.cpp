@@ -1,0 +1,135 @@
+#include "engine/ui/ui_system.h"
+
+#include "engine/core/engine.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_walk.h"
+
+namespace ink {
+namespace {
+
+bool hits(const RectPlacement& p, Vec2 screen) {
+  const auto toLocal = p.toScreen.inverse();
+  return toLocal && p.rect.contains(toLocal->apply(screen));
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine, FontDef fonts)
+    : engine_(&engine), fonts_(std::move(fonts), engine.log()) {
+  engine.input().setPointerOverUiQuery(
+      [this](int, Vec2 position) { return raycast(position) != nullptr; });
+  engine.input().setControlLocator([this](std::string_view name) { return controlCentre(name); });
+}
+
+UiSystem::~UiSystem() {
+  engine_->input().setPointerOverUiQuery(nullptr);
+  engine_->input().setControlLocator(nullptr);
+}
+
+std::vector<Canvas*> UiSystem::canvases() const {
+  return canvasesInDrawOrder(*engine_);
+}
+
+Graphic* UiSystem::raycast(Vec2 point) const {
+  Graphic* top = nullptr;
+  for (Canvas* canvas : canvases()) {
+    walkCanvas(*canvas, [&](const UiNode& node) {
+      if (!node.blocksRaycasts) return;
+      for (Graphic* g : node.object->getComponents<Graphic>())
+        if (g->enabled() && g->raycastTarget() && hits(node.placement, point)) top = g;
+    });
+  }
+  return top;
+}
+
+Selectable* UiSystem::controlAt(Vec2 point) const {
+  Graphic* g = raycast(point);
+  if (!g) return nullptr;
+  for (const Transform* t = &g->transform(); t; t = t->parent()) {
+    for (Selectable* s : t->gameObject().getComponents<Selectable>())
+      if (s->enabled()) return s;
+    if (const Canvas* c = t->gameObject().getComponent<Canvas>(); c && c->isRootCanvas()) break;
+  }
+  return nullptr;
+}
+
+std::optional<Vec2> UiSystem::controlCentre(std::string_view name) const {
+  std::optional<Vec2> found;
+  for (Canvas* canvas : canvases()) {
+    walkCanvas(*canvas, [&](const UiNode& node) {
+      if (node.alpha <= 0 || node.object->name != name) return;
+      if (!node.object->getComponent<RectTransform>() && !node.object->getComponent<Canvas>())
+        return;
+      found = node.placement.toScreen.apply(node.placement.rect.center());
+    });
+  }
+  return found;
+}
+
+void UiSystem::setSelected(Selectable* s) {
+  Selectable* before = selected_.get();
+  if (before == s) return;
+  selected_ = s;
+  if (before) before->deselected();
+  if (s) s->selected();
+}
+
+void UiSystem::update() {
+  const Input& in = engine_->input();
+  const Vec2 p = in.pointerPosition();
+  if (in.pointerDown()) {
+    Selectable* target = controlAt(p);
+    setSelected(target && target->isInteractable() ? target : nullptr);
+    pressed_ = target;
+    if (target) {
+      target->pressed_.value = true;
+      if (target->isInteractable()) target->pointerDown(p);
+    }
+  }
+  Selectable* s = pressed_.get();
+  if (!s) return;
+  const bool over = controlAt(p) == s;
+  if (in.pointerHeld()) {
+    s->pressed_.value = over;
+    if (s->isInteractable()) s->pointerDrag(p);
+  }
+  if (in.pointerUp()) {
+    s->pressed_.value = false;
+    pressed_.reset();
+    if (over && s->isInteractable()) s->pointerClick();
+  }
+}
+
+void UiSystem::lateUpdate() {
+  for (Canvas* canvas : canvases()) {
+    walkCanvas(*canvas, [](const UiNode& node) {
+      for (Text* t : node.object->getComponents<Text>())
+        if (t->enabled() && t->fit() != TextFit::None) t->applyFit();
+    });
+  }
+}
+
+void UiSystem::collectOverlay(DrawList2D& out, int screenWidth, int screenHeight) {
+  const size_t first = out.quads.size();
+  for (Canvas* canvas : canvases()) {
+    walkCanvas(*canvas, [&](const UiNode& node) {
+      if (node.alpha <= 0) return;
+      for (Graphic* g : node.object->getComponents<Graphic>())
+        if (g->enabled()) g->collect(node, out);
+    });
+  }
+  // Layout works on the engine's logical screen; a renderer asking for another size gets the
+  // same picture stretched to it.
+  const Vec2 scale{static_cast<float>(screenWidth) / static_cast<float>(engine_->screenWidth()),
+                   static_cast<float>(screenHeight) / static_cast<float>(engine_->screenHeight())};
+  if (scale == Vec2(1, 1)) return;
+  for (size_t i = first; i < out.quads.size(); ++i)
+    for (Vec2& c : out.quads[i].corners)
+      c *= scale;
+}
+
+}  // namespace ink

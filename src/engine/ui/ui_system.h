@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/draw_list_2d.h"
+#include "engine/core/engine_system.h"
+#include "engine/core/object.h"
+#include "engine/ui/font_library.h"
+#include "engine/ui/selectable.h"
+
+namespace ink {
+
+class Canvas;
+class Engine;
+class Graphic;
+
+/// Runs the user interface: finds the canvases of the active and persistent scenes, routes the
+/// pointer to controls (in update, after the components'), applies text fits (in late update,
+/// so a size follows its text from the next frame on) and hands the renderer its quads. It
+/// answers Input's pointer-over-UI question and locates controls by name for input scripts.
+///
+///   engine.addSystem<UiSystem>(engine);  // then give it to the renderer as an Overlay2D
+class UiSystem final : public EngineSystem, public Overlay2D {
+ public:
+  explicit UiSystem(Engine& engine, FontDef fonts = {});
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  FontLibrary& fonts() { return fonts_; }
+
+  /// Root canvases in drawing order.
+  std::vector<Canvas*> canvases() const;
+  /// The topmost (last drawn) raycast target under a screen point: active, enabled, not under
+  /// a canvas group that lets rays through. nullptr when the point is over no UI.
+  Graphic* raycast(Vec2 screenPoint) const;
+  /// The control that takes a press at a screen point: the first enabled control on the hit
+  /// graphic's object or above it.
+  Selectable* controlAt(Vec2 screenPoint) const;
+  /// Screen centre of the object with this name that a canvas actually shows (active, in an
+  /// enabled canvas, not faded out by a canvas group); the topmost such one.
+  std::optional<Vec2> controlCentre(std::string_view name) const;
+
+  /// The control last pressed (an input field being edited, say); changing it tells both.
+  Selectable* selected() const { return selected_.get(); }
+  void setSelected(Selectable* s);
+
+  void update() override;
+  void lateUpdate() override;
+  void collectOverlay(DrawList2D& out, int screenWidth, int screenHeight) override;
+
+ private:
+  Engine* engine_;
+  FontLibrary fonts_;
+  Ref<Selectable> pressed_;
+  Ref<Selectable> selected_;
+};
+
+}  // namespace ink

@@ -1,0 +1,401 @@
+#include "game/game_controller.h"
+
+#include <algorithm>
+
+#include "ads/my_ad.h"
+#include "camera/camera_point.h"
+#include "camera/multiple_target_camera.h"
+#include "camera/perspective_switcher.h"
+#include "economy/offline_earnings_view.h"
+#include "economy/upgrade_manager.h"
+#include "engine/core/engine.h"
+#include "engine/timing/tweens.h"
+#include "game/ab_test_manager.h"
+#include "game/game_services.h"
+#include "levels/level_manager.h"
+#include "services/analytics_service.h"
+#include "ui/float_tip_manager.h"
+#include "ui/labels.h"
+#include "ui/ui_manager.h"
+#include "vehicle/cart.h"
+#include "vehicle/draw.h"
+#include "vehicle/weapon.h"
+
+namespace ink {
+
+Ref<GameController> GameController::inst;
+
+namespace {
+std::string format3(const PairPlayerEnemy& e) {
+  return std::to_string(e.enemyIndex) + ", " + e.enemyName + ", " + std::to_string(e.flag);
+}
+}  // namespace
+
+int GameController::OnDataLoaded::add(Handler h) {
+  handlers_.emplace_back(nextId_, std::move(h));
+  return nextId_++;
+}
+
+void GameController::OnDataLoaded::remove(int id) {
+  handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
+                                 [id](const auto& p) { return p.first == id; }),
+                  handlers_.end());
+}
+
+void GameController::OnDataLoaded::invoke() const {
+  // A copy: a handler may unsubscribe while the notification runs.
+  const auto handlers = handlers_;
+  for (const auto& [id, h] : handlers)
+    if (h) h();
+}
+
+void GameController::log(const std::string& line) {
+  engine().log().info(line);
+}
+
+void GameController::awake() {
+  engine().time().setTargetFrameRate(60);
+  if (inst && inst.get() != this) {
+    engine().destroy(gameObject());
+    return;
+  }
+  inst = this;
+}
+
+void GameController::start() {
+  Scene& scene = engine().activeScene();
+  uiManager = UIManager::instance;
+  Load();
+  if (tutorialObject) tutorialObject->setActive(loadedData.gamesWin < 2);
+  drawSystem = scene.findObjectOfType<Draw>();
+  levelManager = scene.findObjectOfType<LevelManager>();
+  if (levelManager) levelManager->Init();
+  upgradeManager = scene.findObjectOfType<UpgradeManager>();
+  if (loadedData.gamesWin > 0) {
+    if (upgradeManager) upgradeManager->Init();
+    if (uiManager && uiManager->upgradePanel) uiManager->upgradePanel->setActive(true);
+  } else if (uiManager && uiManager->upgradePanel) {
+    uiManager->upgradePanel->setActive(false);
+  }
+  multiCamera = scene.findObjectOfType<MultipleTargetCamera>();
+  perspectiveSwitcher = scene.findObjectOfType<PerspectiveSwitcher>();
+  if (uiManager) uiManager->UpdatePlayerNickWidget(loadedData.gamesWin);
+  State = States::draw;
+  if (AnalyticsService* a = analyticsOf(engine())) a->reportGameStarted();
+}
+
+void GameController::update() {
+  if (engine().input().pointerDown() && State == States::start) StartGame();
+}
+
+void GameController::StartGame() {
+  if (uiManager) uiManager->OnStartGame();
+  State = States::play;
+}
+
+void GameController::Coins(int value) {
+  if (uiManager) uiManager->UpdateCoinsVisual(value);
+  coins = value;
+  log("coins: " + std::to_string(coins));
+  Save(nullptr);
+}
+
+void GameController::SetCoins(int value) {
+  if (uiManager) uiManager->UpdateCoinsVisual(value);
+  coins = value;
+}
+
+void GameController::Score(int value) {
+  score = value;
+  if (uiManager) uiManager->UpdateScoreVisual(value);
+}
+
+bool GameController::isUIClicked() {
+  Input& in = engine().input();
+  if (!in.pointerDown() && !in.pointerUp()) return false;
+  int pointerId = -1;
+  if (in.touchCount() > 0) {
+    pointerId = in.touch(0).fingerId;
+    if (in.touch(0).phase != TouchPhase::Began) return false;
+  }
+  if (in.isPointerOverUi(pointerId)) {
+    UIClicked = true;
+    return true;
+  }
+  return false;
+}
+
+void GameController::setPokeAnims(bool enabled, bool onlyAnimated) {
+  for (Weapon* w : engine().activeScene().findObjectsOfType<Weapon>()) {
+    if (!w->pokeAnim) continue;
+    if (onlyAnimated && !w->animatePoke) continue;
+    w->pokeAnim->setEnabled(enabled);
+  }
+}
+
+void GameController::StartFight() {
+  if (perspectiveSwitcher) perspectiveSwitcher->EnableSwitch();
+  Tweens& tweens = engine().system<Tweens>();
+  Ref<GameController> self(this);
+  tweens.delayedCall(0.7f, [self] {
+    if (self && self->drawingCamera) self->drawingCamera->setActive(false);
+  });
+  if (uiManager) uiManager->OnStartFight();
+  if (drawSystem) drawSystem->Activate();
+  if (levelManager) levelManager->OnStartFight();
+  ABTestManager* ab = ABTestManager::instance.get();
+  if (ab && ab->pokeyWeapons) setPokeAnims(true, true);
+  tweens.delayedCall(0.7f, [self] {
+    if (self && self->multiCamera) self->multiCamera->Init();
+  });
+}
+
+void GameController::Win() {
+  if (State == States::win) return;
+  State = States::win;
+  loadedData.gamesWin += 1;
+  loadedData.gamesPlayed += 1;
+  ABTestManager* ab = ABTestManager::instance.get();
+  if (emojiBubble) emojiBubble->setActive(ab && ab->emojiBubble);
+  if (ab && ab->pokeyWeapons) setPokeAnims(false, false);
+  if (uiManager) uiManager->OnWin();
+  Save(nullptr);
+  if (AnalyticsService* a = analyticsOf(engine())) {
+    a->reportGameFinished(true, 0);
+    const std::string playerName =
+        levelManager && levelManager->player ? levelManager->player->gameObject().name : "";
+    a->customEvent("win_event", {{"gamesplayed", loadedData.gamesPlayed},
+                                 {"gameswin", loadedData.gamesWin},
+                                 {"playerwin", playerName}});
+  }
+}
+
+void GameController::Lose() {
+  if (State == States::gameover) return;
+  State = States::gameover;
+  if (uiManager && uiManager->GameplayLayer) uiManager->GameplayLayer->setActive(false);
+  loadedData.gamesPlayed += 1;
+  const std::string playerName =
+      levelManager && levelManager->player ? levelManager->player->gameObject().name : "";
+  log("playerlose_" + playerName);
+  if (uiManager) uiManager->OnLose();
+  ABTestManager* ab = ABTestManager::instance.get();
+  if (ab && ab->pokeyWeapons) setPokeAnims(false, false);
+  if (AnalyticsService* a = analyticsOf(engine())) {
+    a->reportGameFinished(false, 0);
+    a->customEvent("lose_event", {{"gamesplayed", loadedData.gamesPlayed},
+                                  {"gameswin", loadedData.gamesWin},
+                                  {"playerlose", playerName}});
+  }
+  if (emojiBubble) emojiBubble->setActive(ab && ab->emojiBubble);
+}
+
+void GameController::SetExtraCoins(int multiplier) {
+  const int m = multiplier;
+  ABTestManager* ab = ABTestManager::instance.get();
+  const int a = ab && ab->oldMoney ? 100 : 50;
+  const int b = loadedData.gamesWin / 10 + 1;
+  const int r = a * m * b;
+  if (uiManager && uiManager->WinLayer) {
+    if (GameObject* caption = uiManager->WinLayer->find("CoinsPanel/CoinsCaption"))
+      SetLabelText(*caption, "+" + std::to_string(m <= 1 ? r : a * (m + 1) * b));
+  }
+  Coins(coins + r);
+}
+
+void GameController::AllowFight() {
+  if (uiManager) uiManager->AllowFight();
+  HideDrawTutor();
+  MyAD::HideHutui();
+}
+
+void GameController::HideDrawTutor() {
+  if (tutorialObject) tutorialObject->setActive(false);
+}
+
+void GameController::ShowInterstitial() {
+  log("Show interstitial");
+  MyAD::OpenPlaque(MyAD::Names::Plaque_LevelWin);
+}
+
+void GameController::reload() {
+  engine().loadScene(engine().activeScene().name());
+}
+
+void GameController::NextLevel() {
+  Save(nullptr);
+  if (uiManager && uiManager->needPlaqueLevelWin) MyAD::OpenPlaque(MyAD::Names::Plaque_LevelWin);
+  reload();
+}
+
+void GameController::Restart() {
+  log("restart");
+  reload();
+}
+
+void GameController::RestartAfterWin() {
+  Restart();
+}
+
+void GameController::RestartAfterLose() {
+  MyAD::OpenPlaque(MyAD::Names::Plaque_LevelFail);
+  Save(nullptr);
+  Restart();
+}
+
+void GameController::RestartWhilePlay() {
+  MyAD::OpenPlaque(MyAD::Names::Plaque_Restart);
+  Save(nullptr);
+  Restart();
+}
+
+void GameController::RestartFight() {
+  ABTestManager* ab = ABTestManager::instance.get();
+  if (ab && ab->fightUntilWin) {
+    RestartSameOpponent();
+  } else {
+    Restart();
+  }
+}
+
+void GameController::RestartSameOpponent() {
+  log("restart same");
+  Save(&currEnemy);
+  reload();
+  ShowInterstitial();
+}
+
+void GameController::RewardedRestart() {
+  log("RewardedRestart requested");
+  // The video answers in a later frame, possibly after this scene is gone.
+  Ref<GameController> self(this);
+  MyAD::ReadyThenOpenVideo(
+      MyAD::Names::Video_LevelFail,
+      [self](bool watched) {
+        GameController* gc = self.get();
+        if (!gc) return;
+        if (watched) {
+          gc->log("RewardedRestart");
+          gc->Save(&gc->currEnemy);
+          gc->reload();
+        } else {
+          gc->log("RewardedRestart failed");
+        }
+      },
+      [self] {
+        FloatTipManager::Show("视频未准备好", 1.0f);
+        if (self) self->log("RewardedRestart N/A");
+      });
+}
+
+void GameController::RestartSkipOpponent() {
+  if (!MyAD::IsVideoReady(MyAD::Names::Video_LevelFail, true)) {
+    log("RewardedRestart N/A");
+    return;
+  }
+  Ref<GameController> self(this);
+  MyAD::OpenVideo(MyAD::Names::Video_LevelFail, [self](bool watched) {
+    GameController* gc = self.get();
+    if (!gc) return;
+    if (watched) {
+      gc->log("Restart skip");
+      if (AnalyticsService* a = analyticsOf(gc->engine()))
+        a->customEvent("rvWatched", {{"type", std::string("skipOpponent")}});
+      gc->reload();
+    } else {
+      gc->log("Restart skip failed");
+    }
+  });
+}
+
+void GameController::ShowCohorts() {
+  if (AnalyticsService* a = analyticsOf(engine())) a->showCohortMenu();
+}
+
+void GameController::Load() {
+  KeyValueStore& store = engine().store();
+  const std::string text = store.getString("MySettings", "");
+  std::optional<SaveGame> record;
+  if (!text.empty()) {
+    json::ParseResult<SaveGame> parsed = json::parse<SaveGame>(text);
+    if (parsed.ok()) {
+      record = std::move(parsed.value);
+    } else {
+      // Keep the unreadable text where a later save cannot overwrite it, then start afresh.
+      engine().log().warning("saved game \"MySettings\" is not a valid record (" + parsed.error +
+                             "); kept as \"MySettings.corrupt\", starting as a first launch");
+      store.setString("MySettings.corrupt", text);
+      store.save();
+    }
+  }
+  log("=============loaded; gamesPlayed: " + text);
+  std::string summary;
+  if (record) {
+    loadedData = std::move(*record);
+    SetCoins(loadedData.Coins);
+    if (loadedData.enemyData && loadedData.enemyData->enemyIndex == -1)
+      loadedData.enemyData.reset();
+    if (loadedData.enemyData) log("loading saved oppenent: " + format3(*loadedData.enemyData));
+    summary = "loaded; gamesPlayed: ";
+  } else {
+    loadedData = SaveGame{};
+    SetCoins(INIT_COINS);
+    summary = "first launch, gamesPlayed: ";
+  }
+  log(summary + std::to_string(loadedData.gamesPlayed) +
+      ", gamesWin: " + std::to_string(loadedData.gamesWin));
+  if (!onDataLoaded.empty()) onDataLoaded.invoke();
+  dataLoaded = true;
+  if (OfflineEarningsView* v = OfflineEarningsView::inst.get()) v->CheckGetEarn();
+}
+
+void GameController::Save(const PairPlayerEnemy* enemyData) {
+  SaveGame r;
+  r.Coins = coins;
+  r.muted = loadedData.muted;
+  r.gamesPlayed = loadedData.gamesPlayed;
+  r.gamesWin = loadedData.gamesWin;
+  // The upgrade manager's levels as they stand (1 each before its Init); none in the scene
+  // leaves the record's own 1s.
+  if (const UpgradeManager* um = upgradeManager.get()) {
+    r.lvlInk = um->lvlInk;
+    r.lvlSpeed = um->lvlSpeed;
+    r.lvlHealth = um->lvlHealth;
+    r.lvlOffline = um->lvlOffline;
+  }
+  if (enemyData) {
+    r.enemyData = currEnemy;
+    log("saving oppenent: " + format3(currEnemy));
+  }
+  log("save gamesPlayed: " + std::to_string(r.gamesPlayed) +
+      ", gamesWin: " + std::to_string(r.gamesWin));
+  const std::string text = json::dump(r);
+  KeyValueStore& store = engine().store();
+  store.setString("MySettings", text);
+  store.save();
+  log("============ Save; gamesPlayed: " + text);
+}
+
+void GameController::BeforePutPrefab() {
+  engine().time().setTimeScale(0);
+  if (drawSystem && drawSystem->cart) engine().destroy(drawSystem->cart->gameObject());
+}
+
+void GameController::AfterPutPrefab() {
+  if (!drawSystem || !drawSystem->cart) return;
+  drawSystem->cart->transform().setPosition({-2, 0, 0});
+  drawSystem->Init();
+  engine().time().setTimeScale(1);
+  if (levelManager) {
+    levelManager->player = drawSystem->cart;
+    if (CameraPoint* cp = engine().activeScene().findObjectOfType<CameraPoint>()) {
+      cp->player = levelManager->player;
+      cp->enemy = levelManager->enemy;
+      cp->Init();
+    }
+  }
+}
+
+void GameController::PostprocessPrefab() {}
+
+}  // namespace ink

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+namespace ink {
+
+/// Test switches set once by the loader from the distribution channel name; they keep their
+/// values for the life of the application.
+class GameTest {
+ public:
+  static bool isEnabled;
+  /// Every rewarded video counts as ready and as watched at once, without the SDK.
+  static bool isTestAd;
+
+  /// The loader's rule: a non-empty channel name sets both switches from its content; an empty
+  /// one leaves them as they are.
+  static void ApplyChannel(std::string_view channel);
+};
+
+}  // namespace ink

@@ -1,0 +1,42 @@
+#include "game/game_types.h"
+
+#include "ads/my_hutui.h"
+#include "camera/camera_point.h"
+#include "camera/multiple_target_camera.h"
+#include "camera/perspective_switcher.h"
+#include "economy/offline_earnings_view.h"
+#include "economy/upgrade_manager.h"
+#include "engine/core/fields.h"
+#include "game/ab_test_manager.h"
+#include "game/game_controller.h"
+#include "game/level_loader.h"
+#include "levels/level_manager.h"
+#include "ui/float_tip_manager.h"
+#include "ui/ui_manager.h"
+#include "vehicle/cart.h"
+#include "vehicle/draw.h"
+#include "vehicle/piece.h"
+#include "vehicle/weapon.h"
+
+namespace ink {
+
+void registerGameTypes(ComponentRegistry& r) {
+  r.add<ABTestManager>();
+  r.add<CameraPoint>();
+  r.add<Cart>();
+  r.add<Draw>();
+  r.add<FloatTipManager>();
+  r.add<GameController>();
+  r.add<LevelLoader>();
+  r.add<LevelManager>();
+  r.add<MultipleTargetCamera>();
+  r.add<MyHutui>();
+  r.add<OfflineEarningsView>();
+  r.add<PerspectiveSwitcher>();
+  r.add<Piece>();
+  r.add<UIManager>();
+  r.add<UpgradeManager>();
+  r.add<Weapon>();
+}
+
+}  // namespace ink

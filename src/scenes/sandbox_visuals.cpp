@@ -1,0 +1,7 @@
+#include "scenes/sandbox_visuals.h"
+
+namespace ink {
+
+void addSandboxVisuals(Scene&) {}
+
+}  // namespace ink

@@ -1,0 +1,37 @@
+#include "scenes/scenes.h"
+
+#include "engine/core/engine.h"
+#include "engine/physics/physics_world2d.h"
+#include "engine/physics/register_physics.h"
+#include "engine/timing/timing_systems.h"
+#include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_system.h"
+#include "game/game_types.h"
+#include "scenes/game_scene.h"
+#include "scenes/loader_scene.h"
+#include "scenes/sandbox_scene.h"
+#include "services/overlay/service_overlay.h"
+#include "services/service_hub.h"
+
+namespace ink {
+
+void registerScenes(Engine& engine) {
+  engine.addScene(SceneDef{"Loader", buildLoaderScene});
+  engine.addScene(SceneDef{"Game", buildGameScene});
+  engine.addScene(SceneDef{"sandbox", buildSandboxScene});
+}
+
+void installGame(Engine& engine, const ServicesConfig& services) {
+  registerTimingSystems(engine);
+  engine.addSystem<PhysicsWorld2D>(engine);
+  registerPhysicsTypes(engine.componentTypes());
+  engine.addSystem<UiSystem>(engine);
+  registerUiComponents(engine.componentTypes());
+  ServiceHub& hub = engine.addSystem<ServiceHub>(engine, services);
+  hub.simulatedPublisher().setQuitHook([&engine] { engine.requestQuit(); });
+  ServiceOverlay::create(engine);
+  registerGameTypes(engine.componentTypes());
+  registerScenes(engine);
+}
+
+}  // namespace ink

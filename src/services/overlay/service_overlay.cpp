@@ -1,0 +1,131 @@
+#include "services/overlay/service_overlay.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_image.h"
+#include "services/service_hub.h"
+
+namespace ink {
+namespace {
+
+UiImage& panel(Scene& s, const std::string& name, GameObject& parent, const RectLayout& layout,
+               Color color) {
+  UiImage& image = addUiObject(s, name, parent, layout).addComponent<UiImage>();
+  image.setColor(color);
+  return image;
+}
+
+Text& label(Scene& s, const std::string& name, GameObject& parent, const RectLayout& layout,
+            const std::string& text, int size, Color color = {1, 1, 1, 1}) {
+  Text& t = addUiObject(s, name, parent, layout).addComponent<Text>();
+  t.setText(text);
+  t.setFontSize(size);
+  t.setColor(color);
+  t.setRaycastTarget(false);
+  return t;
+}
+
+Button& button(Scene& s, const std::string& name, GameObject& parent, const RectLayout& layout,
+               const std::string& caption, Color color) {
+  UiImage& image = panel(s, name, parent, layout, color);
+  Button& b = image.gameObject().addComponent<Button>();
+  label(s, "caption", image.gameObject(), RectLayout::stretch(), caption, 44);
+  return b;
+}
+
+ServiceHub& hubOf(Engine& e) {
+  return e.system<ServiceHub>();
+}
+
+}  // namespace
+
+ServiceOverlay& ServiceOverlay::create(Engine& engine) {
+  Scene& scene = engine.persistentScene();
+  GameObject& canvas = addCanvas(scene, "ServiceOverlay", kSortOrder);
+  ServiceOverlay& overlay = canvas.addComponent<ServiceOverlay>();
+  overlay.build();
+  return overlay;
+}
+
+void ServiceOverlay::build() {
+  Scene& s = *gameObject().scene();
+  GameObject& root = gameObject();
+
+  // The rewarded video: the whole screen, so nothing of the game can be pressed through it.
+  UiImage& video = panel(s, "ad_video", root, RectLayout::stretch(), {0.05f, 0.05f, 0.08f, 0.97f});
+  label(s, "ad_title", video.gameObject(), RectLayout::at({0.5f, 0.5f}, {900, 160}, {0, 120}),
+        "激励视频广告", 72);
+  countdown_ =
+      &label(s, "ad_countdown", video.gameObject(),
+             RectLayout::at({0.5f, 0.5f}, {600, 120}, {0, -40}), "", 56, {1, 0.85f, 0.2f, 1});
+  Button& close =
+      button(s, "ad_closeBtn", video.gameObject(), RectLayout::at({1, 1}, {150, 150}, {-40, -60}),
+             "X", {0.3f, 0.3f, 0.35f, 1});
+  Engine& e = engine();
+  close.onClick().add([&e] { hubOf(e).simulatedPublisher().closeVideoEarly(); });
+  video_ = &video.gameObject();
+  video.gameObject().setActive(false);
+
+  // An interstitial: a card over a dimmed screen, closed with its button.
+  UiImage& inter = panel(s, "ad_interstitial", root, RectLayout::stretch(), {0, 0, 0, 0.75f});
+  UiImage& card = panel(s, "ad_card", inter.gameObject(), RectLayout::at({0.5f, 0.5f}, {860, 1200}),
+                        {0.95f, 0.95f, 0.9f, 1});
+  interstitialCaption_ =
+      &label(s, "ad_caption", card.gameObject(), RectLayout::at({0.5f, 0.5f}, {800, 200}, {0, 200}),
+             "插屏广告", 64, {0.1f, 0.1f, 0.1f, 1});
+  Button& dismiss =
+      button(s, "ad_dismissBtn", card.gameObject(), RectLayout::at({0.5f, 0}, {420, 140}, {0, 120}),
+             "关闭", {0.2f, 0.6f, 1, 1});
+  dismiss.onClick().add([&e] { hubOf(e).simulatedPublisher().dismissInterstitial(); });
+  interstitial_ = &inter.gameObject();
+  inter.gameObject().setActive(false);
+
+  // The banner: a strip along the bottom edge.
+  UiImage& banner =
+      panel(s, "ad_banner", root, RectLayout{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 150}},
+            {0.15f, 0.15f, 0.18f, 1});
+  label(s, "ad_banner_text", banner.gameObject(), RectLayout::stretch(), "横幅广告", 44,
+        {0.8f, 0.8f, 0.8f, 1});
+  banner_ = &banner.gameObject();
+  banner.gameObject().setActive(false);
+
+  // The cohort debug menu: one button per cohort, and one for none.
+  UiImage& menu = panel(s, "cohort_menu", root, RectLayout::stretch(), {0, 0, 0, 0.85f});
+  label(s, "cohort_title", menu.gameObject(), RectLayout::at({0.5f, 1}, {900, 140}, {0, -200}),
+        "Cohort (next scene load)", 56);
+  float y = -400;
+  auto addChoice = [&](const std::string& name, const std::string& caption) {
+    Button& b =
+        button(s, "cohort_" + (name.empty() ? std::string("none") : name), menu.gameObject(),
+               RectLayout::at({0.5f, 1}, {760, 130}, {0, y}), caption, {0.25f, 0.45f, 0.8f, 1});
+    b.onClick().add([&e, name] { hubOf(e).simulatedAnalytics().pickCohort(name); });
+    y -= 170;
+  };
+  for (std::string_view c : kDebugMenuCohorts)
+    addChoice(std::string(c), std::string(c));
+  addChoice("", "none");
+  cohortMenu_ = &menu.gameObject();
+  menu.gameObject().setActive(false);
+}
+
+void ServiceOverlay::update() {
+  ServiceHub* hub = engine().findSystem<ServiceHub>();
+  if (!hub) return;
+  const SimulatedPublisher& pub = hub->simulatedPublisher();
+  const bool video = pub.isShowingVideo();
+  if (video_) video_->setActive(video);
+  if (video && countdown_)
+    countdown_->setText(std::to_string(static_cast<int>(std::ceil(pub.videoSecondsLeft()))) + " s");
+  const std::string& inter = pub.showingInterstitial();
+  if (interstitial_) interstitial_->setActive(!inter.empty() && !video);
+  if (interstitialCaption_ && !inter.empty()) interstitialCaption_->setText("插屏广告 " + inter);
+  if (banner_) banner_->setActive(pub.isBannerShown());
+  if (cohortMenu_) cohortMenu_->setActive(hub->simulatedAnalytics().isCohortMenuOpen());
+}
+
+}  // namespace ink

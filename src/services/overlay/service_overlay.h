@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/core/fields.h"
+
+namespace ink {
+
+class Button;
+class ServiceHub;
+class Text;
+
+/// What the simulated services show on screen: a rewarded video with its countdown and a close
+/// control, a dismissable interstitial, the banner strip, and the cohort debug menu. It lives
+/// in the persistent scene, over every game screen.
+class ServiceOverlay : public ComponentT<ServiceOverlay> {
+ public:
+  static constexpr const char* kTypeName = "ServiceOverlay";
+  static constexpr int kSortOrder = 1000;
+
+  /// Builds the overlay's objects in the engine's persistent scene.
+  static ServiceOverlay& create(Engine& engine);
+
+ protected:
+  void update() override;
+
+ private:
+  void build();
+
+  Ref<GameObject> video_;
+  Ref<Text> countdown_;
+  Ref<GameObject> interstitial_;
+  Ref<Text> interstitialCaption_;
+  Ref<GameObject> banner_;
+  Ref<GameObject> cohortMenu_;
+};
+
+}  // namespace ink

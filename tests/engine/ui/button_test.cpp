@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "ui_fixture.h"
+
+namespace ink {
+namespace {
+
+constexpr Vec2 kOnA{340, 960};
+constexpr Vec2 kOnB{740, 960};
+constexpr Vec2 kEmpty{540, 200};
+
+class ButtonTest : public test::UiTest {
+ protected:
+  ButtonTest() {
+    a = &makeButton("a", {-200, 0}, clicksA);
+    b = &makeButton("b", {200, 0}, clicksB);
+  }
+  Button& makeButton(std::string name, Vec2 at, int& clicks) {
+    GameObject& go = box(std::move(name), RectLayout::at({.5f, .5f}, {200, 100}, at));
+    auto& button = go.addComponent<Button>();
+    button.onClick().add([&clicks] { ++clicks; });
+    return button;
+  }
+  Button* a = nullptr;
+  Button* b = nullptr;
+  int clicksA = 0;
+  int clicksB = 0;
+};
+
+TEST_F(ButtonTest, ClicksOnlyOnReleaseOverTheButtonPressed) {
+  struct Step {
+    enum Kind { Down, Move, Up, DownUp } kind;
+    Vec2 at;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    int clicksA;
+  } cases[] = {
+      {"press and release on it", {{Step::Down, kOnA}, {Step::Up, kOnA}}, 1},
+      {"press and release in one frame", {{Step::DownUp, kOnA}}, 1},
+      {"released over another button",
+       {{Step::Down, kOnA}, {Step::Move, kOnB}, {Step::Up, kOnB}},
+       0},
+      {"released over nothing", {{Step::Down, kOnA}, {Step::Move, kEmpty}, {Step::Up, kEmpty}}, 0},
+      {"dragged off and back",
+       {{Step::Down, kOnA}, {Step::Move, kEmpty}, {Step::Move, kOnA}, {Step::Up, kOnA}},
+       1},
+      {"pressed elsewhere, released on it",
+       {{Step::Down, kEmpty}, {Step::Move, kOnA}, {Step::Up, kOnA}},
+       0},
+      {"pressed on another, released on it",
+       {{Step::Down, kOnB}, {Step::Move, kOnA}, {Step::Up, kOnA}},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clicksA = clicksB = 0;
+    for (const Step& s : c.steps) {
+      switch (s.kind) {
+        case Step::Down:
+          press(s.at);
+          break;
+        case Step::Move:
+          moveTo(s.at);
+          break;
+        case Step::Up:
+          release();
+          break;
+        case Step::DownUp:
+          input().pushPointerDown(s.at);
+          input().pushPointerUp();
+          t.frames(1);
+          break;
+      }
+    }
+    EXPECT_EQ(clicksA, c.clicksA);
+    EXPECT_EQ(clicksB, 0);
+  }
+}
+
+TEST_F(ButtonTest, DisabledButtonsDoNothingAndHoldThePress) {
+  a->setInteractable(false);
+  click(kOnA);
+  EXPECT_EQ(clicksA, 0);
+
+  // A group turning interaction off counts too; the button still takes the press, so the
+  // one behind it (on a lower canvas) gets nothing either.
+  a->setInteractable(true);
+  a->gameObject().addComponent<CanvasGroup>().setInteractable(false);
+  GameObject& lower = addCanvas(*scene, "lower", -1);
+  auto& behind = box("behind", RectLayout::stretch(), &lower).addComponent<Button>();
+  int clicksBehind = 0;
+  behind.onClick().add([&] { ++clicksBehind; });
+  click(kOnA);
+  EXPECT_EQ(clicksA, 0);
+  EXPECT_EQ(clicksBehind, 0);
+  click(kEmpty);
+  EXPECT_EQ(clicksBehind, 1);
+  EXPECT_TRUE(input().controlCentre("a")) << "a disabled control is still shown";
+}
+
+TEST_F(ButtonTest, PressOnItsLabelClicksTheButton) {
+  GameObject& label = addUiObject(*scene, "caption", a->gameObject(), RectLayout::stretch());
+  auto& text = label.addComponent<Text>();
+  text.setText("OK");
+  text.setRaycastTarget(true);
+  ASSERT_EQ(ui->raycast(kOnA), &text);
+  click(kOnA);
+  EXPECT_EQ(clicksA, 1);
+}
+
+TEST_F(ButtonTest, TintShowsPressedAndDisabled) {
+  const ControlColors colors = a->colors();
+  Graphic& g = *a->targetGraphic();
+  t.frames(1);
+  EXPECT_EQ(g.tint(), colors.normal);
+  press(kOnA);
+  EXPECT_TRUE(a->isPressed());
+  EXPECT_EQ(g.tint(), colors.pressed);
+  moveTo(kEmpty);
+  EXPECT_EQ(g.tint(), colors.normal) << "dragged off, it no longer looks pressed";
+  moveTo(kOnA);
+  EXPECT_EQ(g.tint(), colors.pressed);
+  release();
+  EXPECT_EQ(g.tint(), colors.normal);
+  a->setInteractable(false);
+  t.frames(1);
+  EXPECT_EQ(g.tint(), colors.disabled);
+
+  // The tint multiplies into what is drawn.
+  a->gameObject().getComponent<UiImage>()->setColor({1, 0.5f, 1, 1});
+  const DrawList2D list = draw();
+  const Quad2D& q = list.quads[0];
+  EXPECT_FLOAT_EQ(q.color.g, 0.5f * colors.disabled.g);
+  EXPECT_FLOAT_EQ(q.color.a, colors.disabled.a);
+}
+
+TEST_F(ButtonTest, ImageAddedAfterTheButtonIsStillItsTarget) {
+  GameObject& go = addUiObject(*scene, "late", *canvas, RectLayout::at({.5f, 1}, {100, 100}));
+  auto& button = go.addComponent<Button>();
+  auto& image = go.addComponent<UiImage>();
+  button.setInteractable(false);
+  t.frames(1);
+  EXPECT_EQ(button.targetGraphic(), &image);
+  EXPECT_EQ(image.tint(), button.colors().disabled);
+}
+
+TEST_F(ButtonTest, ListenerMayDestroyItsButton) {
+  a->onClick().add([&] { t->destroy(a->gameObject()); });
+  click(kOnA);
+  EXPECT_EQ(clicksA, 1);
+  EXPECT_EQ(scene->findObject("a"), nullptr);
+  click(kOnA);
+  EXPECT_EQ(clicksA, 1);
+}
+
+TEST_F(ButtonTest, ScriptedClickThroughTheLocator) {
+  const auto centre = input().controlCentre("b");
+  ASSERT_TRUE(centre);
+  press(*centre);
+  release();
+  EXPECT_EQ(clicksB, 1);
+}
+
+}  // namespace
+}  // namespace ink

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "ui_fixture.h"
+
+namespace ink {
+namespace {
+
+constexpr Vec2 kCentre{540, 960};
+
+// A full-screen image behind a centred 200x200 one inside a full-screen holder.
+struct Overlap : test::UiWorld {
+  Overlap() {
+    back = &box("back", RectLayout::stretch());
+    holder = &addUiObject(*scene, "holder", *canvas, RectLayout::stretch());
+    front = &box("front", RectLayout::at({.5f, .5f}, {200, 200}), holder);
+  }
+  GameObject* hitObject(Vec2 p) {
+    Graphic* g = ui->raycast(p);
+    return g ? &g->gameObject() : nullptr;
+  }
+  GameObject* back = nullptr;
+  GameObject* holder = nullptr;
+  GameObject* front = nullptr;
+};
+
+class HitTest : public ::testing::Test, public Overlap {};
+
+TEST_F(HitTest, FrontWidgetWinsWhereTheyOverlap) {
+  EXPECT_EQ(hitObject(kCentre), front);
+  EXPECT_EQ(hitObject({10, 10}), back);
+  EXPECT_EQ(hitObject({440, 960}), front) << "left edge is inside";
+  EXPECT_EQ(hitObject({640, 960}), back) << "right edge belongs to the neighbour";
+}
+
+TEST_F(HitTest, PassesThroughWhatDoesNotTakeRays) {
+  const std::pair<const char*, std::function<void(Overlap&)>> cases[] = {
+      {"front object inactive", [](Overlap& h) { h.front->setActive(false); }},
+      {"front holder inactive", [](Overlap& h) { h.holder->setActive(false); }},
+      {"front not a raycast target",
+       [](Overlap& h) { h.front->getComponent<UiImage>()->setRaycastTarget(false); }},
+      {"front graphic disabled",
+       [](Overlap& h) { h.front->getComponent<UiImage>()->setEnabled(false); }},
+      {"front group lets rays through",
+       [](Overlap& h) { h.front->addComponent<CanvasGroup>().setBlocksRaycasts(false); }},
+      {"holder group lets rays through",
+       [](Overlap& h) { h.holder->addComponent<CanvasGroup>().setBlocksRaycasts(false); }},
+  };
+  for (const auto& [what, change] : cases) {
+    SCOPED_TRACE(what);
+    Overlap h;
+    change(h);
+    EXPECT_EQ(h.hitObject(kCentre), h.back);
+  }
+}
+
+TEST_F(HitTest, StillBlocksWhenFadedOrGroupDisabled) {
+  front->addComponent<CanvasGroup>().setAlpha(0);
+  auto& off = holder->addComponent<CanvasGroup>();
+  off.setBlocksRaycasts(false);
+  off.setEnabled(false);
+  EXPECT_EQ(hitObject(kCentre), front) << "an invisible blocker is still a blocker";
+}
+
+TEST_F(HitTest, LaterCanvasInSortOrderIsOnTop) {
+  GameObject& over = addCanvas(*scene, "over", 1);
+  GameObject& overBox = box("overBox", RectLayout::stretch(), &over);
+  GameObject& under = addCanvas(*scene, "under", -1);
+  box("underBox", RectLayout::stretch(), &under);
+  EXPECT_EQ(hitObject(kCentre), &overBox);
+
+  over.getComponent<Canvas>()->setEnabled(false);
+  EXPECT_EQ(hitObject(kCentre), front);
+  over.getComponent<Canvas>()->setEnabled(true);
+
+  // At equal sort order, the persistent scene's canvases are above the active scene's.
+  over.getComponent<Canvas>()->setSortOrder(0);
+  GameObject& kept = addCanvas(*scene, "kept", 0);
+  GameObject& keptBox = box("keptBox", RectLayout::stretch(), &kept);
+  t->dontDestroyOnLoad(kept);
+  EXPECT_EQ(hitObject(kCentre), &keptBox);
+}
+
+TEST_F(HitTest, AnswersInputsPointerOverUi) {
+  back->setActive(false);
+  // A plain label is not a raycast target: it must not swallow the game's pointer.
+  GameObject& label =
+      addUiObject(*scene, "label", *canvas, RectLayout::at({.5f, 0}, {400, 100}, {0, 50}));
+  label.addComponent<Text>().setText("tip");
+
+  input().pushPointerMove(kCentre);
+  t.frames(1);
+  EXPECT_TRUE(input().isPointerOverUi());
+  input().pushPointerMove({540, 1870});
+  t.frames(1);
+  EXPECT_FALSE(input().isPointerOverUi());
+  input().pushPointerMove({10, 10});
+  t.frames(1);
+  EXPECT_FALSE(input().isPointerOverUi());
+}
+
+using ControlLocator = HitTest;
+
+TEST_F(ControlLocator, FindsOnlyControlsThatAreShown) {
+  const auto centre = input().controlCentre("front");
+  ASSERT_TRUE(centre);
+  EXPECT_NEAR(centre->x, 540, 1e-3f);
+  EXPECT_NEAR(centre->y, 960, 1e-3f);
+  EXPECT_FALSE(input().controlCentre("nothing called this"));
+
+  const std::pair<const char*, std::function<void(Overlap&)>> hiding[] = {
+      {"inactive parent", [](Overlap& c) { c.holder->setActive(false); }},
+      {"faded out by a group",
+       [](Overlap& c) { c.holder->addComponent<CanvasGroup>().setAlpha(0); }},
+      {"canvas disabled", [](Overlap& c) { c.canvas->getComponent<Canvas>()->setEnabled(false); }},
+      {"canvas inactive", [](Overlap& c) { c.canvas->setActive(false); }},
+  };
+  for (const auto& [what, hide] : hiding) {
+    SCOPED_TRACE(what);
+    Overlap c;
+    hide(c);
+    EXPECT_FALSE(c.input().controlCentre("front"));
+  }
+
+  // Nearly transparent is still shown.
+  holder->addComponent<CanvasGroup>().setAlpha(0.05f);
+  EXPECT_TRUE(input().controlCentre("front"));
+}
+
+}  // namespace
+}  // namespace ink

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "game/game_app.h"
+#include "game/game_controller.h"
+#include "game/game_test.h"
+#include "scenes/scenes.h"
+#include "services/services_config.h"
+#include "support/temp_dir.h"
+
+namespace ink::test {
+
+/// A whole game on a fresh engine: systems, simulated services, scenes. Several worlds can
+/// share one data folder, as consecutive runs of the application do.
+class GameWorld {
+ public:
+  explicit GameWorld(ServicesConfig services = {}, const TempDir* shared = nullptr)
+      : dir_(shared ? nullptr : std::make_unique<TempDir>()) {
+    const TempDir& d = shared ? *shared : *dir_;
+    EngineDef def;
+    def.dataDir = d.path() / "data";
+    def.contentDir = d.path() / "content";
+    def.seed = 7;
+    engine_ = std::make_unique<Engine>(def);
+    services.dataFolder = def.dataDir;
+    installGame(*engine_, services);
+    binding_.emplace(*engine_);
+    GameTest::isEnabled = true;
+    GameTest::isTestAd = false;
+  }
+  ~GameWorld() {
+    binding_.reset();
+    engine_.reset();
+  }
+
+  Engine& engine() { return *engine_; }
+  Engine* operator->() { return engine_.get(); }
+  const std::filesystem::path& dataDir() const { return engine_->def().dataDir; }
+
+  /// Loads the game scene and runs its first frame (start-up happens there).
+  GameController& startGame() {
+    engine_->loadSceneNow(engine_->sceneIndex("Game"));
+    frames(1);
+    return controller();
+  }
+  GameController& controller() { return *GameController::inst; }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i)
+      engine_->runFrame(1.0f / 60.0f);
+  }
+  void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+
+  /// Lines of a record file in the data folder (publisher.jsonl, analytics.jsonl).
+  std::vector<std::string> records(const std::string& file) const {
+    std::ifstream in(dataDir() / file);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+      out.push_back(line);
+    return out;
+  }
+
+ private:
+  std::unique_ptr<TempDir> dir_;
+  std::unique_ptr<Engine> engine_;
+  std::optional<GameApp::Binding> binding_;
+};
+
+}  // namespace ink::test
