@@ -13,7 +13,10 @@ Scene::Scene(Engine& engine, std::string name, int buildIndex)
 Scene::~Scene() { destroyAll(); }
 
 GameObject& Scene::createObject(std::string name, Transform* parent) {
-  auto go = std::make_unique<GameObject>(std::move(name));
+  return adopt(std::make_unique<GameObject>(std::move(name)), parent);
+}
+
+GameObject& Scene::adopt(std::unique_ptr<GameObject> go, Transform* parent) {
   GameObject& ref = *go;
   go->setSceneRecursive(this);
   if (parent) {
@@ -26,33 +29,17 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
 }
 
 GameObject& Scene::instantiate(const GameObject& source, Transform* parent) {
-  auto copy = copyObjectTree(source);
-  GameObject& ref = *copy;
-  copy->setSceneRecursive(this);
-  if (parent) {
-    copy->transform_.parent_ = parent;
-    parent->children_.push_back(std::move(copy));
-  } else {
-    roots_.push_back(std::move(copy));
-  }
-  if (live_ && ref.activeInHierarchy()) activateTree(ref);
-  return ref;
+  GameObject& copy = adopt(copyObjectTree(source), parent);
+  if (live_ && copy.activeInHierarchy()) activateTree(copy);
+  return copy;
 }
 
 GameObject& Scene::instantiate(const GameObject& source, const Vec3& position, const Quat& rotation,
                                Transform* parent) {
-  auto copy = copyObjectTree(source);
-  GameObject& ref = *copy;
-  copy->setSceneRecursive(this);
-  if (parent) {
-    copy->transform_.parent_ = parent;
-    parent->children_.push_back(std::move(copy));
-  } else {
-    roots_.push_back(std::move(copy));
-  }
-  ref.transform().setPositionAndRotation(position, rotation);
-  if (live_ && ref.activeInHierarchy()) activateTree(ref);
-  return ref;
+  GameObject& copy = adopt(copyObjectTree(source), parent);
+  copy.transform().setPositionAndRotation(position, rotation);
+  if (live_ && copy.activeInHierarchy()) activateTree(copy);
+  return copy;
 }
 
 int Scene::rootIndex(const GameObject& go) const {

@@ -61,6 +61,8 @@ class Scene {
   friend class Component;
 
   void adoptRoot(std::unique_ptr<GameObject> go);
+  /// Takes a detached tree into the scene, as a root or under parent; does not wake it.
+  GameObject& adopt(std::unique_ptr<GameObject> go, Transform* parent);
   std::unique_ptr<GameObject> releaseRoot(GameObject& go);
 
   // Lifecycle, driven by the engine.

@@ -75,15 +75,7 @@ void Collider2D::shapeChanged() {
 
 void Collider2D::onEnable() {
   Live& l = live_.value;
-  if (!l.world) {
-    l.world = engine().findSystem<PhysicsWorld2D>();
-    if (!l.world) {
-      reportProblem(*this, LogLevel::Error,
-                    "the engine has no PhysicsWorld2D; add one with "
-                    "engine.addSystem<PhysicsWorld2D>(engine)");
-      return;
-    }
-  }
+  if (!l.world && !(l.world = findWorldFor(*this))) return;
   l.world->queueCollider(*this);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/physics/physics_world2d.h"
 
 namespace ink {
 
@@ -32,6 +33,15 @@ void reportProblem(const Component& c, LogLevel level, std::string_view what) {
   } else {
     std::fprintf(stderr, "%s\n", text.c_str());
   }
+}
+
+PhysicsWorld2D* findWorldFor(Component& c) {
+  PhysicsWorld2D* world = c.engine().findSystem<PhysicsWorld2D>();
+  if (!world)
+    reportProblem(c, LogLevel::Error,
+                  "the engine has no PhysicsWorld2D; add one with "
+                  "engine.addSystem<PhysicsWorld2D>(engine)");
+  return world;
 }
 
 }  // namespace ink

@@ -33,15 +33,7 @@ void FixedJoint2D::rebuild() {
 
 void FixedJoint2D::onEnable() {
   Live& l = live_.value;
-  if (!l.world) {
-    l.world = engine().findSystem<PhysicsWorld2D>();
-    if (!l.world) {
-      reportProblem(*this, LogLevel::Error,
-                    "the engine has no PhysicsWorld2D; add one with "
-                    "engine.addSystem<PhysicsWorld2D>(engine)");
-      return;
-    }
-  }
+  if (!l.world && !(l.world = findWorldFor(*this))) return;
   l.world->queueJoint(*this);
 }
 
