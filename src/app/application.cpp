@@ -1,11 +1,18 @@
 #include "app/application.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/input_script.h"
 #include "engine/base/files.h"
 #include "engine/core/engine.h"
+#include "engine/render/egl_context.h"
+#include "engine/render/image_io.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sdl_window.h"
+#include "engine/ui/ui_system.h"
 #include "game/game_app.h"
 #include "scenes/scenes.h"
 #include "services/services_config.h"
@@ -34,6 +41,46 @@ int fail(int code, const std::string& message) {
   return code;
 }
 
+// Real time between windowed frames, capped so that a stall does not make physics leap, and
+// the wait that holds the loop to the frame rate when vsync does not.
+class FramePacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  explicit FramePacer(int fps)
+      : period_(
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps))),
+        last_(Clock::now()),
+        next_(last_) {}
+  float delta() {
+    const Clock::time_point now = Clock::now();
+    const float d = std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    return std::min(d, 0.1f);
+  }
+  void wait() {
+    next_ += period_;
+    const Clock::time_point now = Clock::now();
+    if (next_ + period_ < now)
+      next_ = now;  // far behind: start afresh rather than race
+    else
+      std::this_thread::sleep_until(next_);
+  }
+
+ private:
+  Clock::duration period_;
+  Clock::time_point last_, next_;
+};
+
+// Writes the PNGs asked for this frame; false with error naming the file when one cannot be.
+bool takeScreenshots(const Options& options, int64_t frame, const Renderer& renderer,
+                     std::string& error) {
+  for (const ScreenshotRequest& s : options.screenshots) {
+    if (s.frame != frame) continue;
+    if (!writePng(s.file, renderer.captureFrame(), error)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int run(const Options& options) {
@@ -47,9 +94,24 @@ int run(const Options& options) {
       return fail(kExitBadScript, "script " + options.script->string() + ": " + parsed.error);
     player.emplace(std::move(parsed.events));
   }
+  // Pictures need GL: a window, or an offscreen context when a headless run takes screenshots.
+  // A plain headless run never touches GL. Both outlive the engine, whose renderer uses them.
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<HeadlessGl> offscreen;
   if (!options.headless) {
-    return fail(kExitFailure,
-                "this build has no window yet; run with --headless (and --frames N or a script)");
+    WindowDef wd;
+    wd.logicalWidth = options.screenWidth;
+    wd.logicalHeight = options.screenHeight;
+    std::string error;
+    window = SdlWindow::open(wd, error);
+    if (!window)
+      return fail(kExitFailure, "cannot play in a window: " + error +
+                                    ". Without a display run with --headless (and --frames N or "
+                                    "--script); --screenshot FRAME:FILE still writes pictures.");
+  } else if (!options.screenshots.empty()) {
+    std::string error;
+    offscreen = HeadlessGl::create(error);
+    if (!offscreen) return fail(kExitFailure, "--screenshot: " + error);
   }
 
   std::error_code ec;
@@ -85,6 +147,12 @@ int run(const Options& options) {
     services.dataFolder = options.dataDir;
     installGame(engine, services);
     GameApp::Binding binding(engine);
+    Renderer* renderer = nullptr;
+    if (GlContext* gl = window ? static_cast<GlContext*>(window.get()) : offscreen.get()) {
+      renderer = &engine.addSystem<Renderer>(engine, *gl);
+      if (auto* ui = engine.findSystem<UiSystem>()) renderer->addOverlay(*ui);
+    }
+    if (window) engine.input().setEmulateTouch(true);  // the mouse is the finger
 
     int start = 0;
     if (!options.scene.empty()) {
@@ -100,7 +168,10 @@ int run(const Options& options) {
     engine.loadSceneNow(start);
 
     const float dt = 1.0f / static_cast<float>(options.fps);
+    FramePacer pacer(options.fps);
+    int64_t lastFrame = -1;
     for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
+      if (window) window->pumpEvents(engine);
       if (player) {
         std::string error;
         if (!player->feed(frame, engine.input(), error)) {
@@ -109,10 +180,21 @@ int run(const Options& options) {
           return fail(kExitBadScript, "script " + options.script->string() + ": " + error);
         }
       }
-      engine.runFrame(dt);
+      engine.runFrame(window ? pacer.delta() : dt);
+      lastFrame = frame;
+      if (std::string error; renderer && !takeScreenshots(options, frame, *renderer, error)) {
+        engine.shutdown();
+        return fail(kExitFailure, "--screenshot: " + error);
+      }
       if (engine.quitRequested() || (player && player->quitRequested())) break;
+      if (window) pacer.wait();
     }
     engine.shutdown();
+    for (const ScreenshotRequest& s : options.screenshots)
+      if (s.frame > lastFrame)
+        return fail(kExitFailure, "--screenshot " + std::to_string(s.frame) + ":" +
+                                      s.file.string() + ": the run ended at frame " +
+                                      std::to_string(lastFrame) + ", before it");
     return kExitOk;
   } catch (const ResourceError& e) {
     return fail(kExitBadResource, e.what());

@@ -3,45 +3,96 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <ctime>
-#include <regex>
+#include <optional>
 
 #include "engine/base/files.h"
 #include "engine/core/time.h"
 
 namespace ink::app {
 
+namespace {
+
+// Reads exactly n decimal digits at text[pos].
+bool digits(const std::string& text, size_t& pos, int n, int& out) {
+  if (pos + static_cast<size_t>(n) > text.size()) return false;
+  out = 0;
+  for (int i = 0; i < n; ++i) {
+    const char c = text[pos++];
+    if (c < '0' || c > '9') return false;
+    out = out * 10 + (c - '0');
+  }
+  return true;
+}
+
+bool expect(const std::string& text, size_t& pos, char c) {
+  if (pos >= text.size() || text[pos] != c) return false;
+  ++pos;
+  return true;
+}
+
+// A whole number written with 1 to maxDigits digits.
+bool wholeNumber(const std::string& s, long long& out, size_t maxDigits) {
+  if (s.empty() || s.size() > maxDigits) return false;
+  out = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    out = out * 10 + (c - '0');
+  }
+  return true;
+}
+
+}  // namespace
+
 bool parseIsoLocalTime(const std::string& text, int64_t& localSeconds, int64_t& utcOffset) {
-  static const std::regex re(
-      R"(^(\d{4})-(\d{2})-(\d{2})[T ](\d{2}):(\d{2})(?::(\d{2})(?:\.\d+)?)?(Z|[+-]\d{2}:?\d{2})?$)");
-  std::smatch m;
-  if (!std::regex_match(text, m, re)) return false;
-  std::tm tm{};
-  tm.tm_year = std::stoi(m[1]) - 1900;
-  tm.tm_mon = std::stoi(m[2]) - 1;
-  tm.tm_mday = std::stoi(m[3]);
-  tm.tm_hour = std::stoi(m[4]);
-  tm.tm_min = std::stoi(m[5]);
-  tm.tm_sec = m[6].matched ? std::stoi(m[6]) : 0;
-  if (tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour > 23 || tm.tm_min > 59 ||
-      tm.tm_sec > 60)
+  size_t pos = 0;
+  int year, mon, day, hour, min, sec = 0;
+  if (!digits(text, pos, 4, year) || !expect(text, pos, '-') || !digits(text, pos, 2, mon) ||
+      !expect(text, pos, '-') || !digits(text, pos, 2, day))
     return false;
-  const std::tm asGiven = tm;
+  if (pos >= text.size() || (text[pos] != 'T' && text[pos] != ' ')) return false;
+  ++pos;
+  if (!digits(text, pos, 2, hour) || !expect(text, pos, ':') || !digits(text, pos, 2, min))
+    return false;
+  if (pos < text.size() && text[pos] == ':') {
+    ++pos;
+    if (!digits(text, pos, 2, sec)) return false;
+    if (pos < text.size() && text[pos] == '.') {
+      ++pos;
+      const size_t start = pos;
+      while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9')
+        ++pos;
+      if (pos == start) return false;
+    }
+  }
+  std::optional<int64_t> offset;
+  if (pos < text.size()) {
+    const char z = text[pos++];
+    if (z == 'Z') {
+      offset = 0;
+    } else if (z == '+' || z == '-') {
+      int hh, mm;
+      if (!digits(text, pos, 2, hh)) return false;
+      if (pos < text.size() && text[pos] == ':') ++pos;
+      if (!digits(text, pos, 2, mm) || hh > 14 || mm > 59) return false;
+      offset = (z == '-' ? -1 : 1) * (hh * 3600 + mm * 60);
+    } else {
+      return false;
+    }
+  }
+  if (pos != text.size()) return false;
+  if (mon < 1 || mon > 12 || day < 1 || day > 31 || hour > 23 || min > 59 || sec > 60) return false;
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = mon - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = min;
+  tm.tm_sec = sec;
   const std::time_t t = timegm(&tm);
   // timegm normalises impossible dates (31 February); refuse them rather than guess.
-  if (tm.tm_mday != asGiven.tm_mday || tm.tm_mon != asGiven.tm_mon) return false;
+  if (tm.tm_mday != day || tm.tm_mon != mon - 1) return false;
   localSeconds = static_cast<int64_t>(t);
-  if (!m[7].matched) {
-    utcOffset = systemUtcOffsetSeconds();
-  } else if (m[7] == "Z") {
-    utcOffset = 0;
-  } else {
-    std::string z = m[7];
-    const int sign = z[0] == '-' ? -1 : 1;
-    z.erase(std::remove(z.begin(), z.end(), ':'), z.end());
-    const int hh = std::stoi(z.substr(1, 2)), mm = std::stoi(z.substr(3, 2));
-    if (hh > 14 || mm > 59) return false;
-    utcOffset = sign * (hh * 3600 + mm * 60);
-  }
+  utcOffset = offset ? *offset : systemUtcOffsetSeconds();
   return true;
 }
 
@@ -93,19 +144,21 @@ ParsedOptions parseOptions(int argc, char** argv) {
   }
   o.ads = ads == "closed" ? AdsMode::Closed : ads == "none" ? AdsMode::None : AdsMode::Ready;
   {
-    static const std::regex re(R"(^(\d{1,5})x(\d{1,5})$)");
-    std::smatch m;
-    if (!std::regex_match(screen, m, re) || std::stoi(m[1]) == 0 || std::stoi(m[2]) == 0)
+    const size_t x = screen.find('x');
+    long long w = 0, h = 0;
+    if (x == std::string::npos || !wholeNumber(screen.substr(0, x), w, 5) ||
+        !wholeNumber(screen.substr(x + 1), h, 5) || w == 0 || h == 0)
       return bad("--screen: \"" + screen + "\" is not WIDTHxHEIGHT such as 1080x1920");
-    o.screenWidth = std::stoi(m[1]);
-    o.screenHeight = std::stoi(m[2]);
+    o.screenWidth = static_cast<int>(w);
+    o.screenHeight = static_cast<int>(h);
   }
   for (const std::string& s : shots) {
-    static const std::regex re(R"(^(\d{1,12}):(.+)$)");
-    std::smatch m;
-    if (!std::regex_match(s, m, re))
+    const size_t colon = s.find(':');
+    long long frame = 0;
+    if (colon == std::string::npos || !wholeNumber(s.substr(0, colon), frame, 12) ||
+        colon + 1 >= s.size())
       return bad("--screenshot: \"" + s + "\" is not FRAME:FILE such as 119:shot.png");
-    o.screenshots.push_back({std::stoll(m[1]), std::filesystem::path(m[2].str())});
+    o.screenshots.push_back({frame, std::filesystem::path(s.substr(colon + 1))});
   }
   return {o, 0};
 }

@@ -9,8 +9,14 @@
 #include "economy/offline_earnings_view.h"
 #include "economy/upgrade_manager.h"
 #include "engine/core/engine.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/timing/tweens.h"
+#include "fight/enemy_controller.h"
+#include "fight/player_controller.h"
+#include "fight/rider.h"
 #include "game/ab_test_manager.h"
+#include "game/game_layers.h"
 #include "game/game_services.h"
 #include "levels/level_manager.h"
 #include "services/analytics_service.h"
@@ -19,6 +25,7 @@
 #include "ui/ui_manager.h"
 #include "vehicle/cart.h"
 #include "vehicle/draw.h"
+#include "vehicle/piece.h"
 #include "vehicle/weapon.h"
 
 namespace ink {
@@ -396,6 +403,48 @@ void GameController::AfterPutPrefab() {
   }
 }
 
-void GameController::PostprocessPrefab() {}
+void GameController::PostprocessPrefab() {
+  Cart* cart = drawSystem ? drawSystem->cart.get() : nullptr;
+  if (!cart) return;
+  const std::shared_ptr<Material> material =
+      levelManager ? levelManager->enemyMaterial : std::shared_ptr<Material>();
+  auto paint = [&](GameObject* go) {
+    if (!go) return;
+    if (MeshRenderer* mr = go->getComponentInChildren<MeshRenderer>())
+      mr->setSharedMaterial(material);
+  };
+  auto makeKinematic = [](Piece& p) {
+    if (Rigidbody2D* rb = p.gameObject().getComponent<Rigidbody2D>()) rb->setKinematic(true);
+  };
+  GameObject& root = cart->gameObject();
+  root.transform().setLocalScale({-1, 1, 1});
+  for (Piece* p : root.getComponentsInChildren<Piece>())
+    p->gameObject().setLayer(GameLayers::EnemyLayer);
+  for (const Ref<Piece>& p : cart->pieces)
+    paint(p ? &p->gameObject() : nullptr);
+  if (Piece* seat = cart->seat.get()) {
+    makeKinematic(*seat);
+    if (Rider* rider = seat->gameObject().getComponent<Rider>()) rider->isEnemy = true;
+    seat->gameObject().setTag("Player");
+    for (const char* path : {"GameObject/Cube", "GameObject/Cube (1)"})
+      if (GameObject* part = seat->gameObject().find(path))
+        if (MeshRenderer* mr = part->getComponent<MeshRenderer>()) mr->setSharedMaterial(material);
+  }
+  for (const Ref<Piece>& w : cart->wheels) {
+    if (!w) continue;
+    makeKinematic(*w);
+    w->gameObject().setLayer(GameLayers::EnemyWeaponLayer);
+    if (GameObject* tire = w->gameObject().find("wheel2/Cylinder.001"))
+      if (MeshRenderer* mr = tire->getComponent<MeshRenderer>()) mr->setSharedMaterial(material);
+  }
+  for (const Ref<Piece>& w : cart->weapons) {
+    if (!w) continue;
+    makeKinematic(*w);
+    w->gameObject().setLayer(GameLayers::EnemyWeaponLayer);
+    w->gameObject().setTag("PlayerSpear");
+  }
+  root.addComponent<EnemyController>();
+  if (PlayerController* pc = root.getComponent<PlayerController>()) root.removeComponent(*pc);
+}
 
 }  // namespace ink

@@ -7,6 +7,9 @@
 #include "economy/offline_earnings_view.h"
 #include "economy/upgrade_manager.h"
 #include "engine/core/fields.h"
+#include "fight/enemy_controller.h"
+#include "fight/player_controller.h"
+#include "fight/rider.h"
 #include "game/ab_test_manager.h"
 #include "game/game_controller.h"
 #include "game/level_loader.h"
@@ -25,6 +28,7 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<CameraPoint>();
   r.add<Cart>();
   r.add<Draw>();
+  r.add<EnemyController>();
   r.add<FloatTipManager>();
   r.add<GameController>();
   r.add<LevelLoader>();
@@ -34,6 +38,8 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<OfflineEarningsView>();
   r.add<PerspectiveSwitcher>();
   r.add<Piece>();
+  r.add<PlayerController>();
+  r.add<Rider>();
   r.add<UIManager>();
   r.add<UpgradeManager>();
   r.add<Weapon>();

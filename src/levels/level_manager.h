@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/fields.h"
+#include "engine/render/material.h"
 
 namespace ink {
 
@@ -13,6 +16,8 @@ class LevelManager : public ComponentT<LevelManager> {
 
   Ref<Cart> player;
   Ref<Cart> enemy;
+  /// Material of opponent-style carts.
+  std::shared_ptr<Material> enemyMaterial;
 
   void Init() {}
   void OnStartFight();

@@ -3,9 +3,11 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world2d.h"
 #include "engine/physics/register_physics.h"
+#include "engine/render/register_render.h"
 #include "engine/timing/timing_systems.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_system.h"
+#include "game/game_layers.h"
 #include "game/game_types.h"
 #include "scenes/game_scene.h"
 #include "scenes/loader_scene.h"
@@ -25,11 +27,13 @@ void installGame(Engine& engine, const ServicesConfig& services) {
   registerTimingSystems(engine);
   engine.addSystem<PhysicsWorld2D>(engine);
   registerPhysicsTypes(engine.componentTypes());
+  registerRenderTypes(engine.componentTypes());
   engine.addSystem<UiSystem>(engine);
   registerUiComponents(engine.componentTypes());
   ServiceHub& hub = engine.addSystem<ServiceHub>(engine, services);
   hub.simulatedPublisher().setQuitHook([&engine] { engine.requestQuit(); });
   ServiceOverlay::create(engine);
+  GameLayers::name(engine.layers());
   registerGameTypes(engine.componentTypes());
   registerScenes(engine);
 }

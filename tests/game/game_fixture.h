@@ -29,6 +29,8 @@ class GameWorld {
     def.contentDir = d.path() / "content";
     def.seed = 7;
     engine_ = std::make_unique<Engine>(def);
+    // Each world's log goes to its own file; tests read lines through captures.
+    engine_->log().toFile(d.path() / ("engine-" + std::to_string(++runs_) + ".log"));
     services.dataFolder = def.dataDir;
     installGame(*engine_, services);
     binding_.emplace(*engine_);
@@ -57,6 +59,17 @@ class GameWorld {
   }
   void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
 
+  /// Presses and releases the pointer on the named visible control, over two frames.
+  bool click(std::string_view control) {
+    const auto centre = engine_->input().controlCentre(control);
+    if (!centre) return false;
+    engine_->input().pushPointerDown(*centre);
+    frames(1);
+    engine_->input().pushPointerUp();
+    frames(1);
+    return true;
+  }
+
   /// Lines of a record file in the data folder (publisher.jsonl, analytics.jsonl).
   std::vector<std::string> records(const std::string& file) const {
     std::ifstream in(dataDir() / file);
@@ -70,6 +83,7 @@ class GameWorld {
   std::unique_ptr<TempDir> dir_;
   std::unique_ptr<Engine> engine_;
   std::optional<GameApp::Binding> binding_;
+  inline static int runs_ = 0;
 };
 
 }  // namespace ink::test

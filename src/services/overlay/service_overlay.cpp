@@ -113,7 +113,7 @@ void ServiceOverlay::build() {
   menu.gameObject().setActive(false);
 }
 
-void ServiceOverlay::update() {
+void ServiceOverlay::lateUpdate() {
   ServiceHub* hub = engine().findSystem<ServiceHub>();
   if (!hub) return;
   const SimulatedPublisher& pub = hub->simulatedPublisher();

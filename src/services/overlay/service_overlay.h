@@ -20,7 +20,7 @@ class ServiceOverlay : public ComponentT<ServiceOverlay> {
   static ServiceOverlay& create(Engine& engine);
 
  protected:
-  void update() override;
+  void lateUpdate() override;
 
  private:
   void build();

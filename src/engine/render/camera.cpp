@@ -1,0 +1,115 @@
+#include "engine/render/camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+
+namespace ink {
+
+void Camera::describe(Fields<Camera>& f) {
+  f("orthographic", &Camera::orthographic_)("fieldOfView", &Camera::fieldOfView_)(
+      "orthographicSize", &Camera::orthographicSize_)("nearClipPlane", &Camera::near_)(
+      "farClipPlane", &Camera::far_)("depth", &Camera::depth_)("clearFlags", &Camera::clear_)(
+      "backgroundColor", &Camera::background_)("cullingMask", &Camera::cullingMask_)(
+      "allowDynamicResolution", &Camera::allowDynamicResolution_);
+}
+
+Camera* Camera::main(Scene& scene) {
+  Camera* found = nullptr;
+  for (const auto& root : scene.roots()) {
+    root->visit(false, [&](const GameObject& o) {
+      if (o.compareTag("MainCamera"))
+        for (Camera* c : o.getComponents<Camera>())
+          if (c->enabled()) {
+            found = c;
+            return false;
+          }
+      return true;
+    });
+    if (found) break;
+  }
+  return found;
+}
+
+Camera& createMainCamera(Scene& scene) {
+  GameObject& o = scene.createObject("Main Camera");
+  o.setTag("MainCamera");
+  o.transform().setPosition({0, 0, -10});
+  return o.addComponent<Camera>();
+}
+
+void Camera::setClipPlanes(float nearPlane, float farPlane) {
+  near_ = nearPlane;
+  far_ = farPlane;
+}
+
+Vec2 Camera::screenSize() const {
+  // A camera outside a scene (in a template) has no engine to ask.
+  if (const Scene* s = gameObject().scene())
+    return {static_cast<float>(s->engine().screenWidth()),
+            static_cast<float>(s->engine().screenHeight())};
+  return {1080, 1920};
+}
+
+float Camera::aspect() const {
+  const Vec2 s = screenSize();
+  return s.x / s.y;
+}
+
+Mat4 Camera::worldToCameraMatrix() const {
+  // Position and rotation only: a camera's scale does not stretch the view.
+  const Transform& t = transform();
+  const Mat4 cameraToWorld = glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation());
+  return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
+}
+
+Mat4 Camera::computedProjectionMatrix() const {
+  const float a = aspect();
+  if (orthographic_)
+    return glm::ortho(-orthographicSize_ * a, orthographicSize_ * a, -orthographicSize_,
+                      orthographicSize_, near_, far_);
+  return glm::perspective(glm::radians(fieldOfView_), a, near_, far_);
+}
+
+Mat4 Camera::projectionMatrix() const {
+  return customProjection_ ? *customProjection_ : computedProjectionMatrix();
+}
+
+Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
+  const Vec4 eye = worldToCameraMatrix() * Vec4(world, 1);
+  const Vec4 clip = projectionMatrix() * eye;
+  const Vec2 ndc = clip.w != 0 ? Vec2(clip) / clip.w : Vec2(clip);
+  const Vec2 size = screenSize();
+  return {(ndc.x + 1) * 0.5f * size.x, (ndc.y + 1) * 0.5f * size.y, -eye.z};
+}
+
+void Camera::eyeLine(Vec2 screen, Vec3& nearEye, Vec3& farEye) const {
+  const Vec2 size = screenSize();
+  const Vec2 ndc{screen.x / size.x * 2 - 1, screen.y / size.y * 2 - 1};
+  const Mat4 inv = glm::inverse(projectionMatrix());
+  const Vec4 n = inv * Vec4(ndc, -1, 1), f = inv * Vec4(ndc, 1, 1);
+  nearEye = Vec3(n) / n.w;
+  farEye = Vec3(f) / f.w;
+}
+
+Vec3 Camera::screenToWorldPoint(const Vec3& screen) const {
+  // Works for any invertible projection, blended ones included: walk the pixel's line of sight
+  // to the asked distance.
+  Vec3 nearEye, farEye;
+  eyeLine(Vec2(screen), nearEye, farEye);
+  const float dn = -nearEye.z, df = -farEye.z;
+  const float s = df != dn ? (screen.z - dn) / (df - dn) : 0.0f;
+  const Vec3 eye = nearEye + (farEye - nearEye) * s;
+  return Vec3(glm::inverse(worldToCameraMatrix()) * Vec4(eye, 1));
+}
+
+Ray Camera::screenPointToRay(const Vec3& screen) const {
+  Vec3 nearEye, farEye;
+  eyeLine(Vec2(screen), nearEye, farEye);
+  const Mat4 toWorld = glm::inverse(worldToCameraMatrix());
+  const Vec3 a = Vec3(toWorld * Vec4(nearEye, 1)), b = Vec3(toWorld * Vec4(farEye, 1));
+  return {a, glm::normalize(b - a)};
+}
+
+}  // namespace ink

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/gl_context.h"
+
+namespace ink {
+
+/// An offscreen OpenGL ES 3.0 context through EGL, for headless runs and tests: needs no display
+/// and no GPU (Mesa's software rasteriser will do). Current on the creating thread.
+class HeadlessGl final : public GlContext {
+ public:
+  /// Tries Mesa's surfaceless platform first, then a pbuffer on the default display. nullptr
+  /// with error saying what each attempt ran into.
+  static std::unique_ptr<HeadlessGl> create(std::string& error);
+  ~HeadlessGl() override;
+  HeadlessGl(const HeadlessGl&) = delete;
+  HeadlessGl& operator=(const HeadlessGl&) = delete;
+
+  void present(GLuint, int, int) override {}
+  std::string description() const override;
+
+ private:
+  struct State;
+  explicit HeadlessGl(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace ink

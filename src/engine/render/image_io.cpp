@@ -1,0 +1,81 @@
+#include "engine/render/image_io.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+// Static: whoever else links stb keeps their own copy without clashing.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+
+namespace ink {
+namespace {
+
+void appendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<unsigned char>*>(context);
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+ImagePtr loadImage(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::error_code ec;
+    error = "image " + file.string() +
+            (std::filesystem::exists(file, ec) ? ": cannot be read" : ": no such file");
+    return nullptr;
+  }
+  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+  if (bytes.empty()) return error = "image " + file.string() + ": the file is empty", nullptr;
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels =
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  if (!pixels) {
+    error =
+        "image " + file.string() + ": not a readable PNG or JPEG (" + stbi_failure_reason() + ")";
+    return nullptr;
+  }
+  auto image = std::make_shared<Image>();
+  image->width = w;
+  image->height = h;
+  image->rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(pixels);
+  return image;
+}
+
+bool writePng(const std::filesystem::path& file, const Image& image, std::string& error) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+    error = "PNG " + file.string() + ": the image is empty or its size does not match its pixels";
+    return false;
+  }
+  std::vector<unsigned char> png;
+  if (!stbi_write_png_to_func(appendBytes, &png, image.width, image.height, 4, image.rgba.data(),
+                              image.width * 4)) {
+    error = "PNG " + file.string() + ": encoding failed";
+    return false;
+  }
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (out)
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (!out) {
+    error = "PNG " + file.string() + ": cannot write the file (" + std::strerror(errno) + ")";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ink

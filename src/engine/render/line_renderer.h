@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/fields.h"
+
+namespace ink {
+
+/// A polyline through world points, drawn as a blended strip of the given width that turns to
+/// face the camera.
+class LineRenderer : public ComponentT<LineRenderer> {
+ public:
+  static constexpr const char* kTypeName = "LineRenderer";
+  static void describe(Fields<LineRenderer>& f) {
+    f("positions", &LineRenderer::points_)("width", &LineRenderer::width_)(
+        "color", &LineRenderer::color_)("sortingOrder", &LineRenderer::sortingOrder_);
+  }
+
+  const std::vector<Vec3>& positions() const { return points_; }
+  int positionCount() const { return static_cast<int>(points_.size()); }
+  void setPositions(std::vector<Vec3> points) { points_ = std::move(points); }
+  void addPosition(const Vec3& p) { points_.push_back(p); }
+  void clear() { points_.clear(); }
+
+  float width() const { return width_; }
+  void setWidth(float w) { width_ = w; }
+  Color color() const { return color_; }
+  void setColor(Color c) { color_ = c; }
+  int sortingOrder() const { return sortingOrder_; }
+  void setSortingOrder(int o) { sortingOrder_ = o; }
+
+ private:
+  std::vector<Vec3> points_;
+  float width_ = 0.1f;
+  Color color_;
+  int sortingOrder_ = 0;
+};
+
+}  // namespace ink

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/fields.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_data.h"
+
+namespace ink {
+
+/// Draws a built-in shape with its object's transform, opaque, flat lit.
+class MeshRenderer : public ComponentT<MeshRenderer> {
+ public:
+  static constexpr const char* kTypeName = "MeshRenderer";
+  static void describe(Fields<MeshRenderer>& f) {
+    f("mesh", &MeshRenderer::mesh_)("material", &MeshRenderer::material_);
+  }
+
+  MeshKind mesh() const { return mesh_; }
+  void setMesh(MeshKind m) { mesh_ = m; }
+
+  /// This renderer's own material: a shared one is copied on first use, so that changing it
+  /// (a damaged piece losing its colour) changes this renderer alone.
+  Material& material() { return material_.own(); }
+  /// The material drawn, shared or not; changing a shared one changes all who share it.
+  const std::shared_ptr<Material>& sharedMaterial() const { return material_.shared(); }
+  void setSharedMaterial(std::shared_ptr<Material> m) { material_.share(std::move(m)); }
+  /// The colour drawn, without making an own material.
+  Color color() const { return material_.current().color; }
+
+ private:
+  MeshKind mesh_ = MeshKind::Box;
+  MaterialSlot material_;
+};
+
+}  // namespace ink

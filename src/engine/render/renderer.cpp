@@ -1,0 +1,418 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_context.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_batch.h"
+#include "engine/render/render_target.h"
+#include "engine/render/shader_program.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture_cache.h"
+
+namespace ink {
+namespace {
+
+// Everything drawable found in the scenes this frame, in scene order.
+struct Drawables {
+  std::vector<Camera*> cameras;
+  std::vector<MeshRenderer*> meshes;
+  std::vector<SpriteRenderer*> sprites;
+  std::vector<LineRenderer*> lines;
+  std::vector<ParticleSystem*> particles;
+  Light* light = nullptr;
+
+  void clear() {
+    cameras.clear();
+    meshes.clear();
+    sprites.clear();
+    lines.clear();
+    particles.clear();
+    light = nullptr;
+  }
+
+  void collect(const Scene& scene) {
+    for (const auto& root : scene.roots()) {
+      root->visit(false, [&](const GameObject& o) {
+        for (const auto& c : o.components()) {
+          if (!c->enabled() || c->isBeingDestroyed()) continue;
+          Component* p = c.get();
+          if (auto* m = dynamic_cast<MeshRenderer*>(p))
+            meshes.push_back(m);
+          else if (auto* s = dynamic_cast<SpriteRenderer*>(p))
+            sprites.push_back(s);
+          else if (auto* l = dynamic_cast<LineRenderer*>(p))
+            lines.push_back(l);
+          else if (auto* ps = dynamic_cast<ParticleSystem*>(p))
+            particles.push_back(ps);
+          else if (auto* cam = dynamic_cast<Camera*>(p))
+            cameras.push_back(cam);
+          else if (auto* li = dynamic_cast<Light*>(p); li && !light)
+            light = li;
+        }
+        return true;
+      });
+    }
+  }
+};
+
+bool visibleTo(const Camera& camera, const Component& c) {
+  return (camera.cullingMask() >> c.gameObject().layer()) & 1u;
+}
+
+// A soft round dot for particles.
+ImagePtr makeDot() {
+  constexpr int kSize = 32;
+  auto img = std::make_shared<Image>();
+  img->width = img->height = kSize;
+  img->rgba.resize(kSize * kSize * 4);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      const float a = std::clamp((1 - d) * 3, 0.0f, 1.0f);
+      uint8_t* px = &img->rgba[static_cast<size_t>(y * kSize + x) * 4];
+      px[0] = px[1] = px[2] = 255;
+      px[3] = static_cast<uint8_t>(a * 255 + 0.5f);
+    }
+  }
+  return img;
+}
+
+void setAttribute(GLuint index, GLint size, GLsizei stride, size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offset));
+}
+
+}  // namespace
+
+struct Renderer::Gpu {
+  LitProgram lit;
+  SpriteProgram sprite;
+  GlVertexArray litVao, spriteVao;
+  GlBuffer litVbo, spriteVbo;
+  RenderTarget target;
+  TextureCache textures;
+  ImagePtr dot = makeDot();
+  RenderStats stats;
+  bool glErrorLogged = false;
+
+  // Scratch kept between frames to spare allocations.
+  Drawables drawables;
+  std::vector<LitVertex> litVertices;
+  std::vector<SpriteVertex> blendedUnsorted, blendedSorted;
+  std::vector<BlendedItem> items;
+  std::vector<BlendedRun> runs;
+  DrawList2D overlay;
+
+  void drawCamera(const Camera& camera);
+  void drawOpaque(const Camera& camera, const Mat4& viewProj);
+  void drawBlended(const Camera& camera, const Mat4& view, const Mat4& viewProj);
+  void drawSprites(const Mat4& viewProj, const std::vector<SpriteVertex>& vertices,
+                   const std::vector<BlendedRun>& runs);
+  void drawOverlays(int width, int height);
+};
+
+Renderer::Renderer(Engine& engine, GlContext& context)
+    : engine_(engine), context_(context), gpu_(std::make_unique<Gpu>()) {
+  std::string error;
+  auto lit = buildLitProgram(error);
+  auto sprite = lit ? buildSpriteProgram(error) : std::nullopt;
+  if (!lit || !sprite) throw std::runtime_error("renderer: " + error);
+  gpu_->lit = std::move(*lit);
+  gpu_->sprite = std::move(*sprite);
+
+  gpu_->litVao = makeVertexArray();
+  gpu_->litVbo = makeBuffer();
+  glBindVertexArray(gpu_->litVao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, gpu_->litVbo.get());
+  constexpr GLsizei kLit = sizeof(LitVertex);
+  setAttribute(LitProgram::kPosition, 3, kLit, offsetof(LitVertex, position));
+  setAttribute(LitProgram::kNormal, 3, kLit, offsetof(LitVertex, normal));
+  setAttribute(LitProgram::kColor, 4, kLit, offsetof(LitVertex, color));
+
+  gpu_->spriteVao = makeVertexArray();
+  gpu_->spriteVbo = makeBuffer();
+  glBindVertexArray(gpu_->spriteVao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, gpu_->spriteVbo.get());
+  constexpr GLsizei kSprite = sizeof(SpriteVertex);
+  setAttribute(SpriteProgram::kPosition, 3, kSprite, offsetof(SpriteVertex, position));
+  setAttribute(SpriteProgram::kUv, 2, kSprite, offsetof(SpriteVertex, uv));
+  setAttribute(SpriteProgram::kColor, 4, kSprite, offsetof(SpriteVertex, color));
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+  engine_.log().info("renderer: " + context_.description());
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::addOverlay(Overlay2D& overlay) {
+  overlays_.push_back(&overlay);
+}
+
+void Renderer::removeOverlay(Overlay2D& overlay) {
+  std::erase(overlays_, &overlay);
+}
+
+void Renderer::setDynamicResolutionScale(float s) {
+  dynamicScale_ = std::clamp(s, 0.05f, 1.0f);
+}
+
+int Renderer::width() const {
+  return gpu_->target.width();
+}
+int Renderer::height() const {
+  return gpu_->target.height();
+}
+const RenderStats& Renderer::stats() const {
+  return gpu_->stats;
+}
+
+void Renderer::render() {
+  Gpu& g = *gpu_;
+  const int w = engine_.screenWidth(), h = engine_.screenHeight();
+  if (g.target.width() != w || g.target.height() != h) {
+    g.target = RenderTarget(w, h);
+    if (!g.target.complete())
+      engine_.log().error("renderer: the " + std::to_string(w) + "x" + std::to_string(h) +
+                          " framebuffer is incomplete");
+  }
+  g.textures.sweep();
+  g.stats = {};
+
+  g.drawables.clear();
+  g.drawables.collect(engine_.persistentScene());
+  if (engine_.hasActiveScene()) g.drawables.collect(engine_.activeScene());
+  std::stable_sort(g.drawables.cameras.begin(), g.drawables.cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+
+  glBindFramebuffer(GL_FRAMEBUFFER, g.target.framebuffer());
+  glViewport(0, 0, w, h);
+  // A first camera that does not clear would show whatever the last frame left.
+  if (g.drawables.cameras.empty() ||
+      g.drawables.cameras.front()->clearFlags() != CameraClear::Color) {
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (const Camera* camera : g.drawables.cameras)
+    g.drawCamera(*camera);
+
+  g.overlay.clear();
+  for (Overlay2D* o : overlays_)
+    o->collectOverlay(g.overlay, w, h);
+  g.drawOverlays(w, h);
+
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR && !g.glErrorLogged) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04x", e);
+    engine_.log().error(std::string("renderer: GL error ") + code + " during a frame");
+    g.glErrorLogged = true;
+  }
+  context_.present(g.target.framebuffer(), w, h);
+}
+
+void Renderer::Gpu::drawCamera(const Camera& camera) {
+  ++stats.cameras;
+  switch (camera.clearFlags()) {
+    case CameraClear::Color: {
+      const Color c = camera.backgroundColor();
+      glClearColor(c.r, c.g, c.b, c.a);
+      glDepthMask(GL_TRUE);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case CameraClear::DepthOnly:
+      glDepthMask(GL_TRUE);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::Nothing:
+      break;
+  }
+  const Mat4 view = camera.worldToCameraMatrix();
+  const Mat4 viewProj = camera.projectionMatrix() * view;
+  drawOpaque(camera, viewProj);
+  drawBlended(camera, view, viewProj);
+}
+
+void Renderer::Gpu::drawOpaque(const Camera& camera, const Mat4& viewProj) {
+  litVertices.clear();
+  for (const MeshRenderer* m : drawables.meshes) {
+    if (!visibleTo(camera, *m)) continue;
+    appendMesh(litVertices, builtinMesh(m->mesh()), m->transform().localToWorldMatrix(),
+               m->color());
+    ++stats.meshes;
+  }
+  if (litVertices.empty()) return;
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(lit.program.get());
+  glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  if (const Light* l = drawables.light) {
+    const Vec3 dir = l->direction();
+    const Color c = l->color(), a = l->ambient();
+    glUniform3f(lit.lightDir, dir.x, dir.y, dir.z);
+    glUniform3f(lit.lightColor, c.r * l->intensity(), c.g * l->intensity(), c.b * l->intensity());
+    glUniform3f(lit.ambient, a.r, a.g, a.b);
+  } else {
+    // No light: colours as they are.
+    glUniform3f(lit.lightDir, 0, 0, 1);
+    glUniform3f(lit.lightColor, 0, 0, 0);
+    glUniform3f(lit.ambient, 1, 1, 1);
+  }
+  glBindVertexArray(litVao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, litVbo.get());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(litVertices.size() * sizeof(LitVertex)),
+               litVertices.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(litVertices.size()));
+  ++stats.drawCalls;
+  glBindVertexArray(0);
+}
+
+void Renderer::Gpu::drawBlended(const Camera& camera, const Mat4& view, const Mat4& viewProj) {
+  blendedUnsorted.clear();
+  items.clear();
+  auto distance = [&](const Vec3& p) { return -(view * Vec4(p, 1)).z; };
+  auto add = [&](float dist, int order, ImagePtr image, size_t first) {
+    items.push_back({dist, order, static_cast<int>(items.size()), std::move(image), first,
+                     blendedUnsorted.size() - first});
+  };
+
+  for (const SpriteRenderer* s : drawables.sprites) {
+    if (!visibleTo(camera, *s) || !s->sprite()) continue;
+    const size_t first = blendedUnsorted.size();
+    const Vec2 half = s->size() * 0.5f;
+    const Mat4& m = s->transform().localToWorldMatrix();
+    const Vec3 corners[4] = {
+        Vec3(m * Vec4(-half.x, half.y, 0, 1)), Vec3(m * Vec4(half.x, half.y, 0, 1)),
+        Vec3(m * Vec4(half.x, -half.y, 0, 1)), Vec3(m * Vec4(-half.x, -half.y, 0, 1))};
+    const float u0 = s->flipX() ? 1.0f : 0.0f, v0 = s->flipY() ? 1.0f : 0.0f;
+    const Vec2 uv[4] = {{u0, v0}, {1 - u0, v0}, {1 - u0, 1 - v0}, {u0, 1 - v0}};
+    appendQuad(blendedUnsorted, corners, uv, s->color());
+    add(distance(s->transform().position()), s->sortingOrder(), s->sprite(), first);
+  }
+
+  const Vec3 camPos = camera.transform().position();
+  const Vec3 camForward = camera.transform().forward();
+  const bool ortho = camera.orthographic() && !camera.hasCustomProjection();
+  for (const LineRenderer* l : drawables.lines) {
+    if (!visibleTo(camera, *l) || l->positionCount() < 2) continue;
+    const size_t first = blendedUnsorted.size();
+    appendLine(blendedUnsorted, l->positions(), l->width(), l->color(), [&](const Vec3& p) {
+      const Vec3 d = camPos - p;
+      return ortho || glm::length(d) < 1e-6f ? -camForward : glm::normalize(d);
+    });
+    Vec3 lo = l->positions().front(), hi = lo;
+    for (const Vec3& p : l->positions()) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    add(distance((lo + hi) * 0.5f), l->sortingOrder(), nullptr, first);
+  }
+
+  const Vec3 camRight = camera.transform().right(), camUp = camera.transform().up();
+  for (const ParticleSystem* ps : drawables.particles) {
+    if (!visibleTo(camera, *ps) || ps->particles().empty()) continue;
+    const size_t first = blendedUnsorted.size();
+    appendParticles(blendedUnsorted, ps->particles(), camRight, camUp);
+    Vec3 centre{0, 0, 0};
+    for (const Particle& p : ps->particles())
+      centre += p.position;
+    centre /= static_cast<float>(ps->particles().size());
+    add(distance(centre), ps->sortingOrder(), dot, first);
+  }
+  if (items.empty()) return;
+  stats.blendedItems += static_cast<int>(items.size());
+
+  orderBlended(items, blendedUnsorted, blendedSorted, runs);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  drawSprites(viewProj, blendedSorted, runs);
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::Gpu::drawSprites(const Mat4& viewProj, const std::vector<SpriteVertex>& vertices,
+                                const std::vector<BlendedRun>& spriteRuns) {
+  if (vertices.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(sprite.program.get());
+  glUniformMatrix4fv(sprite.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform1i(sprite.texture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(spriteVao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo.get());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SpriteVertex)),
+               vertices.data(), GL_STREAM_DRAW);
+  for (const BlendedRun& run : spriteRuns) {
+    glBindTexture(GL_TEXTURE_2D, textures.texture(run.image));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+    ++stats.drawCalls;
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::Gpu::drawOverlays(int width, int height) {
+  if (overlay.quads.empty()) return;
+  blendedSorted.clear();
+  runs.clear();
+  for (const Quad2D& q : overlay.quads) {
+    if (runs.empty() || runs.back().image != q.image)
+      runs.push_back({q.image, blendedSorted.size(), 0});
+    const Vec3 corners[4] = {Vec3(q.corners[0], 0), Vec3(q.corners[1], 0), Vec3(q.corners[2], 0),
+                             Vec3(q.corners[3], 0)};
+    appendQuad(blendedSorted, corners, q.uv, q.color);
+    runs.back().count += 6;
+  }
+  stats.overlayQuads = static_cast<int>(overlay.quads.size());
+  glDisable(GL_DEPTH_TEST);
+  // Screen pixels, origin top left, y down, as overlays give them.
+  const Mat4 pixels =
+      glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
+  drawSprites(pixels, blendedSorted, runs);
+}
+
+Image Renderer::captureFrame() const {
+  const RenderTarget& t = gpu_->target;
+  Image img;
+  if (!t.framebuffer()) return img;
+  img.width = t.width();
+  img.height = t.height();
+  img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  // GL reads bottom row first; pictures go top first.
+  const size_t row = static_cast<size_t>(img.width) * 4;
+  for (int y = 0; y < img.height / 2; ++y) {
+    uint8_t* a = &img.rgba[static_cast<size_t>(y) * row];
+    uint8_t* b = &img.rgba[static_cast<size_t>(img.height - 1 - y) * row];
+    std::swap_ranges(a, a + row, b);
+  }
+  // A screen has no transparency.
+  for (size_t i = 3; i < img.rgba.size(); i += 4)
+    img.rgba[i] = 255;
+  return img;
+}
+
+}  // namespace ink

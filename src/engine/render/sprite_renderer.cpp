@@ -1,0 +1,25 @@
+#include "engine/render/sprite_renderer.h"
+
+#include "engine/core/engine.h"
+#include "engine/render/image_io.h"
+
+namespace ink {
+
+Vec2 SpriteRenderer::size() const {
+  if (!sprite_ || pixelsPerUnit_ <= 0) return {0, 0};
+  return Vec2(static_cast<float>(sprite_->width), static_cast<float>(sprite_->height)) /
+         pixelsPerUnit_;
+}
+
+void SpriteRenderer::awake() {
+  if (sprite_ || spritePath_.empty()) return;
+  Engine& e = engine();
+  const auto file = e.resources().fileFor(spritePath_, ".png");
+  std::string error = "not a valid resource path";
+  if (file) sprite_ = loadImage(*file, error);
+  if (!sprite_)
+    e.log().error("SpriteRenderer on \"" + gameObject().name + "\": sprite \"" + spritePath_ +
+                  "\": " + error);
+}
+
+}  // namespace ink

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/fields.h"
+#include "engine/core/image.h"
+
+namespace ink {
+
+/// Draws an image as a flat quad in its object's x-y plane, blended: pixelsPerUnit image pixels
+/// make one world unit, centred on the object (before flips). Among blended things, the farther
+/// from the camera draws first; at equal distance the lower sortingOrder does.
+class SpriteRenderer : public ComponentT<SpriteRenderer> {
+ public:
+  static constexpr const char* kTypeName = "SpriteRenderer";
+  static void describe(Fields<SpriteRenderer>& f) {
+    f("sprite", &SpriteRenderer::spritePath_)("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit_)(
+        "color", &SpriteRenderer::color_)("flipX", &SpriteRenderer::flipX_)(
+        "flipY", &SpriteRenderer::flipY_)("sortingOrder", &SpriteRenderer::sortingOrder_);
+  }
+
+  const ImagePtr& sprite() const { return sprite_; }
+  void setSprite(ImagePtr image) { sprite_ = std::move(image); }
+  /// Resource path of a PNG in the content folder ("Sprites/coin" for Sprites/coin.png), loaded
+  /// when the component wakes; a missing or broken file is logged naming it and the object.
+  const std::string& spritePath() const { return spritePath_; }
+  void setSpritePath(std::string path) { spritePath_ = std::move(path); }
+
+  float pixelsPerUnit() const { return pixelsPerUnit_; }
+  void setPixelsPerUnit(float ppu) { pixelsPerUnit_ = ppu; }
+  Color color() const { return color_; }
+  void setColor(Color c) { color_ = c; }
+  bool flipX() const { return flipX_; }
+  void setFlipX(bool f) { flipX_ = f; }
+  bool flipY() const { return flipY_; }
+  void setFlipY(bool f) { flipY_ = f; }
+  int sortingOrder() const { return sortingOrder_; }
+  void setSortingOrder(int o) { sortingOrder_ = o; }
+  /// World-unit size of the quad before the object's scale.
+  Vec2 size() const;
+
+ protected:
+  void awake() override;
+
+ private:
+  ImagePtr sprite_;
+  std::string spritePath_;
+  float pixelsPerUnit_ = 100;
+  Color color_;
+  bool flipX_ = false;
+  bool flipY_ = false;
+  int sortingOrder_ = 0;
+};
+
+}  // namespace ink

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture_cache.h"
+#include "gl_fixture.h"
+
+namespace ink {
+namespace {
+
+using test::colorNear;
+using test::pixelAt;
+using test::pixelTopLeft;
+
+constexpr Color kBackground{0.2f, 0.2f, 0.2f, 1};
+constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1};
+
+Camera& addCamera(Scene& s) {
+  Camera& c = createMainCamera(s);
+  c.setBackgroundColor(kBackground);
+  return c;
+}
+
+// Straight along the view, no ambient: a face towards the camera shows its exact colour.
+void addHeadLight(Scene& s) {
+  Light& l = s.createObject("Light").addComponent<Light>();
+  l.setColor(kWhite);
+  l.setIntensity(1);
+  l.setAmbient({0, 0, 0, 1});
+}
+
+MeshRenderer& addBox(Scene& s, const char* name, Vec3 pos, Vec3 scale, Color c) {
+  GameObject& o = s.createObject(name);
+  o.transform().setPosition(pos);
+  o.transform().setLocalScale(scale);
+  MeshRenderer& m = o.addComponent<MeshRenderer>();
+  m.material().color = c;
+  return m;
+}
+
+ImagePtr solidImage(int w, int h, Color c) {
+  auto img = std::make_shared<Image>();
+  img->width = w;
+  img->height = h;
+  for (int i = 0; i < w * h; ++i)
+    for (float v : {c.r, c.g, c.b, c.a})
+      img->rgba.push_back(static_cast<uint8_t>(v * 255 + 0.5f));
+  return img;
+}
+
+SpriteRenderer& addSprite(Scene& s, Vec3 pos, ImagePtr img, int order = 0) {
+  GameObject& o = s.createObject("Sprite");
+  o.transform().setPosition(pos);
+  SpriteRenderer& r = o.addComponent<SpriteRenderer>();
+  r.setSprite(std::move(img));
+  r.setPixelsPerUnit(2);  // 4x4 pixels: 2x2 units
+  r.setSortingOrder(order);
+  return r;
+}
+
+Color over(Color top, float alpha, Color below) {
+  return {top.r * alpha + below.r * (1 - alpha), top.g * alpha + below.g * (1 - alpha),
+          top.b * alpha + below.b * (1 - alpha), 1};
+}
+
+class RenderTest : public test::GlTest {
+ protected:
+  Camera* camera = nullptr;
+  Vec2 at(Vec3 world) const { return Vec2(camera->worldToScreenPoint(world)); }
+};
+
+TEST_F(RenderTest, NearerBoxWinsOverTheGroundWhateverTheDrawOrder) {
+  for (bool redFirst : {true, false}) {
+    SCOPED_TRACE(redFirst ? "red added first" : "ground added first");
+    load([&](Scene& s) {
+      camera = &addCamera(s);
+      addHeadLight(s);
+      auto red = [&] { addBox(s, "Red", {0, -2, 0}, {1, 1, 1}, kRed); };
+      auto ground = [&] { addBox(s, "Ground", {0, -2, 3}, {40, 2, 1}, kBlue); };
+      if (redFirst)
+        red(), ground();
+      else
+        ground(), red();
+    });
+    const Image img = frame();
+    ASSERT_EQ(img.width, kWidth);
+    ASSERT_EQ(img.height, kHeight);
+    EXPECT_TRUE(colorNear(pixelAt(img, at({0, -2, -0.5f})), kRed));
+    EXPECT_TRUE(colorNear(pixelAt(img, at({3, -2, 2.5f})), kBlue));
+    EXPECT_TRUE(colorNear(pixelAt(img, at({0, 3, 0})), kBackground));
+    EXPECT_EQ(renderer().stats().meshes, 2);
+  }
+}
+
+TEST_F(RenderTest, SpritesBlendOverNearerThingsAndHideBehindOpaqueOnes) {
+  const ImagePtr half = solidImage(4, 4, {1, 1, 1, 128 / 255.0f});
+  load([&](Scene& s) {
+    camera = &addCamera(s);
+    addHeadLight(s);
+    addBox(s, "Red", {0, -2, 0}, {1, 1, 1}, kRed);
+    addBox(s, "Ground", {0, -2, 3}, {40, 2, 1}, kBlue);
+    addSprite(s, {0, -2, -1}, half).setPixelsPerUnit(8);    // in front of the red box, 0.5 across
+    addSprite(s, {1.5f, -2, 1}, solidImage(4, 4, kGreen));  // between box and ground
+    addSprite(s, {0, -2, 0.8f}, solidImage(4, 4, kGreen)).setSortingOrder(100);  // behind box
+  });
+  const Image img = frame();
+  EXPECT_TRUE(colorNear(pixelAt(img, at({0, -2, -1})), over(kWhite, 128 / 255.0f, kRed)));
+  EXPECT_TRUE(colorNear(pixelAt(img, at({2, -2, 1})), kGreen));
+  // The red box hides the green sprite behind it, sorting order or not.
+  EXPECT_TRUE(colorNear(pixelAt(img, at({0.4f, -2.4f, -0.5f})), kRed));
+}
+
+TEST_F(RenderTest, BlendedThingsDrawFarthestFirstThenBySortingOrder) {
+  struct Case {
+    const char* name;
+    float zRed, zGreen;
+    int orderRed, orderGreen;
+    bool redOnTop;
+  };
+  const Case cases[] = {{"red nearer", -2, -1, 0, 0, true},
+                        {"green nearer", -1, -2, 0, 0, false},
+                        {"green nearer despite order", -1, -2, 5, 0, false},
+                        {"same depth, red higher order", -1, -1, 1, 0, true},
+                        {"same depth, green higher order", -1, -1, 0, 1, false}};
+  const float a = 128 / 255.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    load([&](Scene& s) {
+      camera = &addCamera(s);
+      addSprite(s, {0, 2, c.zRed}, solidImage(4, 4, {1, 0, 0, a}), c.orderRed);
+      addSprite(s, {0, 2, c.zGreen}, solidImage(4, 4, {0, 1, 0, a}), c.orderGreen);
+    });
+    const Color top = c.redOnTop ? kRed : kGreen, under = c.redOnTop ? kGreen : kRed;
+    EXPECT_TRUE(colorNear(pixelAt(frame(), at({0, 2, -2})),
+                          over(top, a, over(under, a, kBackground)), 4 / 255.0f));
+  }
+}
+
+TEST_F(RenderTest, LinesAndParticlesShowWhereTheyAre) {
+  load([&](Scene& s) {
+    camera = &addCamera(s);
+    LineRenderer& line = s.createObject("Line").addComponent<LineRenderer>();
+    line.setPositions({{-5, 0, 0}, {0, 0, 0}, {5, 0, 0}});
+    line.setWidth(0.4f);
+    line.setColor({1, 0, 1, 1});
+    GameObject& e = s.createObject("Dust");
+    e.transform().setPosition({0, 3, 0});
+    ParticleSystem& ps = e.addComponent<ParticleSystem>();
+    ps.setStartSpeed(0);
+    ps.setGravity({0, 0, 0});
+    ps.setStartSizeRange(1, 1);
+    ps.setStartLifetime(100);
+    ps.setStartColor(kGreen);
+    ps.setBurstCount(5);
+    ps.play();
+  });
+  const Image img = frame();
+  EXPECT_TRUE(colorNear(pixelAt(img, at({2, 0, 0})), {1, 0, 1, 1}));
+  EXPECT_TRUE(colorNear(pixelAt(img, at({2, 0.5f, 0})), kBackground));
+  EXPECT_TRUE(colorNear(pixelAt(img, at({0, 3, 0})), kGreen, 0.02f));
+  EXPECT_TRUE(colorNear(pixelAt(img, at({0, 4, 0})), kBackground));
+}
+
+TEST_F(RenderTest, CamerasDrawInDepthOrderWithTheirOwnClearAndLayers) {
+  load([&](Scene& s) {
+    camera = &addCamera(s);
+    camera->setCullingMask(~(1u << 8));
+    addHeadLight(s);
+    addBox(s, "Red", {0, -2, 0}, {1, 1, 1}, kRed);
+    // Behind the red box in the world, but drawn by a later camera after a depth clear.
+    addBox(s, "Marker", {0, -2, 5}, {0.2f, 0.2f, 0.2f}, kGreen).gameObject().setLayer(8);
+    GameObject& o = s.createObject("Overlay Camera");
+    o.transform().setPosition({0, 0, -10});
+    Camera& top = o.addComponent<Camera>();
+    top.setDepth(1);
+    top.setClearFlags(CameraClear::DepthOnly);
+    top.setCullingMask(1u << 8);
+    // Would wipe the picture if it drew.
+    GameObject& off = s.createObject("Disabled Camera");
+    Camera& disabled = off.addComponent<Camera>();
+    disabled.setDepth(2);
+    disabled.setBackgroundColor(kWhite);
+    disabled.setEnabled(false);
+  });
+  const Image img = frame();
+  EXPECT_TRUE(colorNear(pixelAt(img, at({0, -2, 5})), kGreen));
+  EXPECT_TRUE(colorNear(pixelAt(img, at({0.4f, -2.4f, -0.5f})), kRed));
+  EXPECT_TRUE(colorNear(pixelAt(img, at({0, 3, 0})), kBackground));
+  EXPECT_EQ(renderer().stats().cameras, 2);
+}
+
+// Hands the renderer a fixed list of quads.
+struct FixedOverlay : Overlay2D {
+  std::vector<Quad2D> quads;
+  void collectOverlay(DrawList2D& out, int, int) override {
+    out.quads.insert(out.quads.end(), quads.begin(), quads.end());
+  }
+};
+
+Quad2D rectQuad(float x0, float y0, float x1, float y1, Color c, ImagePtr img = nullptr) {
+  Quad2D q;
+  q.corners[0] = {x0, y0};
+  q.corners[1] = {x1, y0};
+  q.corners[2] = {x1, y1};
+  q.corners[3] = {x0, y1};
+  q.color = c;
+  q.image = std::move(img);
+  return q;
+}
+
+TEST_F(RenderTest, OverlayQuadsDrawOverTheSceneInOrder) {
+  // Texels top left red, top right green, bottom left blue, bottom right white.
+  auto checker = std::make_shared<Image>();
+  checker->width = checker->height = 2;
+  checker->rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  FixedOverlay first, second;
+  first.quads.push_back(rectQuad(20, 40, 120, 140, {1, 1, 0, 1}));
+  first.quads.push_back(rectQuad(150, 200, 250, 300, kWhite, checker));
+  second.quads.push_back(rectQuad(100, 120, 140, 160, {0, 1, 1, 1}));   // over the yellow one
+  second.quads.push_back(rectQuad(0, 400, 270, 480, {0, 0, 1, 0.5f}));  // half see-through
+  renderer().addOverlay(first);
+  renderer().addOverlay(second);
+  load([&](Scene& s) {
+    camera = &addCamera(s);
+    addBox(s, "Red", {0, 0, 0}, {100, 100, 1}, kRed);  // fills the view
+  });
+  const Image img = frame();
+  EXPECT_TRUE(colorNear(pixelTopLeft(img, 25, 45), {1, 1, 0, 1}));
+  EXPECT_TRUE(colorNear(pixelTopLeft(img, 115, 135), {0, 1, 1, 1}));
+  EXPECT_TRUE(colorNear(pixelTopLeft(img, 15, 45), kRed));
+  EXPECT_TRUE(colorNear(pixelTopLeft(img, 125, 45), kRed));
+  EXPECT_TRUE(colorNear(pixelTopLeft(img, 170, 220), kRed));
+  EXPECT_TRUE(colorNear(pixelTopLeft(img, 230, 220), kGreen));
+  EXPECT_TRUE(colorNear(pixelTopLeft(img, 170, 280), kBlue));
+  EXPECT_TRUE(colorNear(pixelTopLeft(img, 230, 280), kWhite));
+  EXPECT_TRUE(colorNear(pixelTopLeft(img, 135, 440), over(kBlue, 0.5f, kRed), 4 / 255.0f));
+  EXPECT_EQ(renderer().stats().overlayQuads, 4);
+
+  renderer().removeOverlay(first);
+  EXPECT_TRUE(colorNear(pixelTopLeft(frame(), 25, 45), kRed));
+}
+
+TEST_F(RenderTest, TexturesAreUploadedOncePerImageAndDroppedWithIt) {
+  TextureCache cache;
+  ImagePtr a = solidImage(2, 2, kRed);
+  const GLuint ta = cache.texture(a);
+  EXPECT_EQ(cache.texture(a), ta);
+  EXPECT_EQ(cache.texture(std::make_shared<Image>(*a)) != ta, true);  // same pixels, new image
+  EXPECT_EQ(cache.texture(nullptr), cache.texture(std::make_shared<Image>()));  // both white
+  cache.sweep();
+  EXPECT_EQ(cache.size(), 1u);  // the copy has gone
+  a.reset();
+  cache.sweep();
+  EXPECT_EQ(cache.size(), 0u);
+}
+
+TEST_F(RenderTest, ScreenSizeChangesResizeTheFrame) {
+  load([&](Scene& s) { camera = &addCamera(s); });
+  engine().setScreenSize(90, 160);
+  const Image img = frame();
+  EXPECT_EQ(img.width, 90);
+  EXPECT_EQ(img.height, 160);
+  EXPECT_TRUE(colorNear(pixelAt(img, {45, 80}), kBackground));
+}
+
+}  // namespace
+}  // namespace ink
