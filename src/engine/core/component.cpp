@@ -5,9 +5,13 @@
 
 namespace ink {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
 
-Engine& Component::engine() const { return owner_->scene()->engine(); }
+Engine& Component::engine() const {
+  return owner_->scene()->engine();
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && owner_ && owner_->activeInHierarchy();

@@ -16,7 +16,8 @@ Engine::Engine(EngineDef def)
 }
 
 Engine::~Engine() {
-  for (auto& s : systems_) s->engineShutdown();
+  for (auto& s : systems_)
+    s->engineShutdown();
   // Components first: they may still reach the systems while they go.
   active_.reset();
   persistent_.reset();
@@ -28,7 +29,9 @@ void Engine::setScreenSize(int w, int h) {
   def_.screenHeight = h > 0 ? h : 1;
 }
 
-void Engine::addScene(SceneDef def) { sceneDefs_.push_back(std::move(def)); }
+void Engine::addScene(SceneDef def) {
+  sceneDefs_.push_back(std::move(def));
+}
 
 int Engine::sceneIndex(std::string_view name) const {
   for (size_t i = 0; i < sceneDefs_.size(); ++i)
@@ -36,7 +39,9 @@ int Engine::sceneIndex(std::string_view name) const {
   return -1;
 }
 
-bool Engine::loadScene(std::string_view name) { return loadScene(sceneIndex(name)); }
+bool Engine::loadScene(std::string_view name) {
+  return loadScene(sceneIndex(name));
+}
 
 bool Engine::loadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(sceneDefs_.size())) {
@@ -67,7 +72,8 @@ void Engine::loadSceneNow(int buildIndex) {
 
 void Engine::performSceneLoad(int buildIndex) {
   if (active_) {
-    for (auto& s : systems_) s->sceneUnloading(*active_);
+    for (auto& s : systems_)
+      s->sceneUnloading(*active_);
     active_.reset();
   }
   const SceneDef& def = sceneDefs_[static_cast<size_t>(buildIndex)];
@@ -121,7 +127,9 @@ void Engine::destroy(GameObject& go) {
   if (Scene* s = go.scene()) s->queueDestroy(go);
 }
 
-void Engine::destroy(Component& c) { c.gameObject().removeComponent(c); }
+void Engine::destroy(Component& c) {
+  c.gameObject().removeComponent(c);
+}
 
 void Engine::runFrame(float realDelta) {
   time_.beginFrame(realDelta);
@@ -136,16 +144,21 @@ void Engine::runFrame(float realDelta) {
   for (int i = 0; i < steps; ++i) {
     time_.setInFixedStep(true);
     forEachLiveComponent([](Component& c) { c.fixedUpdate(); });
-    for (auto& s : systems_) s->fixedStep();
+    for (auto& s : systems_)
+      s->fixedStep();
     time_.setInFixedStep(false);
   }
   starts();
   forEachLiveComponent([](Component& c) { c.update(); });
-  for (auto& s : systems_) s->update();
+  for (auto& s : systems_)
+    s->update();
   forEachLiveComponent([](Component& c) { c.lateUpdate(); });
-  for (auto& s : systems_) s->lateUpdate();
-  for (auto& s : systems_) s->render();
-  for (auto& s : systems_) s->endOfFrame();
+  for (auto& s : systems_)
+    s->lateUpdate();
+  for (auto& s : systems_)
+    s->render();
+  for (auto& s : systems_)
+    s->endOfFrame();
 
   persistent_->flushDestroyed();
   if (active_) active_->flushDestroyed();

@@ -63,7 +63,8 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static bool load(const nlohmann::json& j, T& v, FieldLoadContext&, std::string& e) {
-    if (!j.is_number_integer()) return e = "expected an integer, found " + detail::jsonKind(j), false;
+    if (!j.is_number_integer())
+      return e = "expected an integer, found " + detail::jsonKind(j), false;
     v = j.get<T>();
     return true;
   }
@@ -73,7 +74,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static bool load(const nlohmann::json& j, T& v, FieldLoadContext&, std::string& e) {
-    if (!j.is_number_integer()) return e = "expected an integer, found " + detail::jsonKind(j), false;
+    if (!j.is_number_integer())
+      return e = "expected an integer, found " + detail::jsonKind(j), false;
     v = static_cast<T>(j.get<int>());
     return true;
   }
@@ -106,7 +108,8 @@ struct VecCodec {
   static bool load(const nlohmann::json& j, V& v, FieldLoadContext&, std::string& e) {
     float f[N];
     if (!detail::readFloats(j, f, N, e)) return false;
-    for (int i = 0; i < N; ++i) v[i] = f[i];
+    for (int i = 0; i < N; ++i)
+      v[i] = f[i];
     return true;
   }
   template <class V>
@@ -157,7 +160,8 @@ struct FieldCodec<Ref<T>> {
       r = go;
     } else {
       T* c = go->getComponent<T>();
-      if (!c) return e = "object \"" + go->name + "\" has no component of the referenced type", false;
+      if (!c)
+        return e = "object \"" + go->name + "\" has no component of the referenced type", false;
       r = c;
     }
     return true;
@@ -176,13 +180,15 @@ struct FieldCodec<std::vector<T>> {
     v.reserve(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
       T item{};
-      if (!FieldCodec<T>::load(j[i], item, ctx, e)) return e = "[" + std::to_string(i) + "]: " + e, false;
+      if (!FieldCodec<T>::load(j[i], item, ctx, e))
+        return e = "[" + std::to_string(i) + "]: " + e, false;
       v.push_back(std::move(item));
     }
     return true;
   }
   static void remap(std::vector<T>& v, const RefRemap& map) {
-    for (T& item : v) FieldCodec<T>::remap(item, map);
+    for (T& item : v)
+      FieldCodec<T>::remap(item, map);
   }
 };
 
@@ -211,8 +217,7 @@ class Fields {
  public:
   explicit Fields(TypeInfo& info) : info_(info) {}
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
-  Fields& operator()(std::string name, M C::*member) {
+  requires std::is_base_of_v<C, T> Fields& operator()(std::string name, M C::*member) {
     info_.fields.push_back(FieldInfo{
         std::move(name),
         [member](Component& c, const nlohmann::json& j, FieldLoadContext& ctx, std::string& e) {
@@ -239,7 +244,7 @@ class ComponentT : public Base {
       TypeInfo t;
       t.name = Derived::kTypeName;
       t.create = [] { return std::unique_ptr<Component>(std::make_unique<Derived>()); };
-      if constexpr (requires(Fields<Derived>& f) { Derived::describe(f); }) {
+      if constexpr (requires(Fields<Derived> & f) { Derived::describe(f); }) {
         Fields<Derived> f(t);
         Derived::describe(f);
       }

@@ -12,7 +12,8 @@ GameObject::GameObject(std::string n) : name(std::move(n)), transform_(*this) {}
 GameObject::~GameObject() {
   // Children before components, and components last to first, so nothing outlives its owner.
   transform_.children_.clear();
-  while (!components_.empty()) components_.pop_back();
+  while (!components_.empty())
+    components_.pop_back();
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -35,7 +36,8 @@ void GameObject::setLayer(int layer) {
   layer = std::clamp(layer, 0, LayerTable::kCount - 1);
   if (layer == layer_) return;
   layer_ = layer;
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->onLayerChanged();
+  for (size_t i = 0; i < components_.size(); ++i)
+    components_[i]->onLayerChanged();
 }
 
 Component& GameObject::attach(std::unique_ptr<Component> c) {
@@ -67,7 +69,8 @@ GameObject* GameObject::find(std::string_view path) const {
 std::unique_ptr<GameObject> GameObject::detachFromOwner() {
   if (Transform* p = transform_.parent_) {
     auto& kids = p->children_;
-    auto it = std::find_if(kids.begin(), kids.end(), [&](const auto& k) { return k.get() == this; });
+    auto it =
+        std::find_if(kids.begin(), kids.end(), [&](const auto& k) { return k.get() == this; });
     if (it == kids.end()) return nullptr;
     std::unique_ptr<GameObject> self = std::move(*it);
     kids.erase(it);
@@ -79,12 +82,15 @@ std::unique_ptr<GameObject> GameObject::detachFromOwner() {
 
 void GameObject::setSceneRecursive(Scene* scene) {
   scene_ = scene;
-  for (auto& c : transform_.children_) c->setSceneRecursive(scene);
+  for (auto& c : transform_.children_)
+    c->setSceneRecursive(scene);
 }
 
 void GameObject::onHierarchyChanged() {
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->onHierarchyChanged();
-  for (auto& c : transform_.children_) c->onHierarchyChanged();
+  for (size_t i = 0; i < components_.size(); ++i)
+    components_[i]->onHierarchyChanged();
+  for (auto& c : transform_.children_)
+    c->onHierarchyChanged();
 }
 
 }  // namespace ink

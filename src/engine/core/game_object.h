@@ -77,7 +77,8 @@ class GameObject final : public Object {
   std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     visit(includeInactive, [&](const GameObject& o) {
-      for (T* t : o.getComponents<T>()) out.push_back(t);
+      for (T* t : o.getComponents<T>())
+        out.push_back(t);
       return true;
     });
     return out;

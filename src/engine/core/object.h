@@ -37,8 +37,8 @@ class Ref {
   Ref(T* p) : anchor_(p ? static_cast<const Object*>(p)->anchor() : nullptr) {}
   Ref(T& p) : Ref(&p) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : Ref(static_cast<T*>(other.get())) {}
 
   T* get() const {
     if (!anchor_ || !anchor_->object) return nullptr;

@@ -10,7 +10,9 @@ namespace ink {
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(&engine), name_(std::move(name)), buildIndex_(buildIndex) {}
 
-Scene::~Scene() { destroyAll(); }
+Scene::~Scene() {
+  destroyAll();
+}
 
 GameObject& Scene::createObject(std::string name, Transform* parent) {
   return adopt(std::make_unique<GameObject>(std::move(name)), parent);
@@ -66,7 +68,8 @@ void Scene::adoptRoot(std::unique_ptr<GameObject> go) {
 }
 
 std::unique_ptr<GameObject> Scene::releaseRoot(GameObject& go) {
-  auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &go; });
+  auto it =
+      std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &go; });
   if (it == roots_.end()) return nullptr;
   std::unique_ptr<GameObject> out = std::move(*it);
   roots_.erase(it);
@@ -212,7 +215,8 @@ void Scene::flushDestroyed() {
 }
 
 void Scene::destroyAll() {
-  for (size_t i = 0; i < roots_.size(); ++i) callDestroyHooks(*roots_[i]);
+  for (size_t i = 0; i < roots_.size(); ++i)
+    callDestroyHooks(*roots_[i]);
   liveComponents_.clear();
   pendingStart_.clear();
   destroyObjects_.clear();

@@ -46,7 +46,8 @@ class Scene {
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (const auto& r : roots_)
-      for (T* t : r->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+      for (T* t : r->getComponentsInChildren<T>(includeInactive))
+        out.push_back(t);
     return out;
   }
 

@@ -42,7 +42,8 @@ std::unique_ptr<GameObject> copyObjectTree(const GameObject& source) {
   std::vector<Component*> made;
   auto root = TemplateCopier::copy(source, map, made);
   for (Component* c : made)
-    for (const FieldInfo& f : c->typeInfo().fields) f.remap(*c, map);
+    for (const FieldInfo& f : c->typeInfo().fields)
+      f.remap(*c, map);
   return root;
 }
 

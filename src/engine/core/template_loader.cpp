@@ -60,7 +60,8 @@ class Builder final : public FieldLoadContext {
     if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
       return fail(parentPath, "an object needs a non-empty \"name\" string");
     const std::string name = j["name"].get<std::string>();
-    if (name.find('/') != std::string::npos) return fail(parentPath, "name \"" + name + "\" has a /");
+    if (name.find('/') != std::string::npos)
+      return fail(parentPath, "name \"" + name + "\" has a /");
     const std::string path = parentPath.empty() && !root_pending_ ? "" : join(parentPath, name);
     root_pending_ = true;
     auto go = std::make_unique<GameObject>(name);
@@ -104,7 +105,8 @@ class Builder final : public FieldLoadContext {
         if (!info) return fail(path, "unknown component type \"" + type + "\"");
         Component& c = go->addComponent(info->create());
         if (cj.contains("enabled")) {
-          if (!cj["enabled"].is_boolean()) return fail(path, type + ": \"enabled\": expected a bool");
+          if (!cj["enabled"].is_boolean())
+            return fail(path, type + ": \"enabled\": expected a bool");
           c.setEnabled(cj["enabled"].get<bool>());
         }
         pending_.push_back({&c, &cj, path});

@@ -38,7 +38,9 @@ int Time::takeFixedSteps() {
   return n;
 }
 
-int64_t Time::utcNowSeconds() const { return localNowSeconds() - utcOffset_; }
+int64_t Time::utcNowSeconds() const {
+  return localNowSeconds() - utcOffset_;
+}
 
 int64_t Time::localNowSeconds() const {
   if (localAtStart_) return *localAtStart_ + static_cast<int64_t>(realTime_);

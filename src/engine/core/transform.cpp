@@ -17,11 +17,14 @@ Mat4 trs(const Vec3& p, const Quat& q, const Vec3& s) {
 }
 }  // namespace
 
-void Transform::touch() { ++stamp_; }
+void Transform::touch() {
+  ++stamp_;
+}
 
 uint64_t Transform::stamp() const {
   uint64_t s = 0;
-  for (const Transform* t = this; t; t = t->parent_) s += t->stamp_;
+  for (const Transform* t = this; t; t = t->parent_)
+    s += t->stamp_;
   return s;
 }
 
@@ -50,7 +53,9 @@ const Mat4& Transform::localToWorldMatrix() const {
   return cachedWorld_;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::transformPoint(const Vec3& local) const {
   return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
@@ -60,17 +65,21 @@ Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
   return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+  return Vec3(localToWorldMatrix()[3]);
+}
 
 Quat Transform::rotation() const {
   Quat q = localRotation_;
-  for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
+  for (const Transform* t = parent_; t; t = t->parent_)
+    q = t->localRotation_ * q;
   return q;
 }
 
 Vec3 Transform::lossyScale() const {
   Vec3 s = localScale_;
-  for (const Transform* t = parent_; t; t = t->parent_) s *= t->localScale_;
+  for (const Transform* t = parent_; t; t = t->parent_)
+    s *= t->localScale_;
   return s;
 }
 
@@ -101,7 +110,8 @@ void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
 
 Transform* Transform::root() {
   Transform* t = this;
-  while (t->parent_) t = t->parent_;
+  while (t->parent_)
+    t = t->parent_;
   return t;
 }
 
@@ -111,7 +121,9 @@ bool Transform::isChildOf(const Transform& ancestor) const {
   return false;
 }
 
-Transform& Transform::child(int i) const { return children_.at(static_cast<size_t>(i))->transform(); }
+Transform& Transform::child(int i) const {
+  return children_.at(static_cast<size_t>(i))->transform();
+}
 
 Transform* Transform::find(std::string_view path) const {
   const Transform* cur = this;

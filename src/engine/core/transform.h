@@ -51,7 +51,9 @@ class Transform {
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
 
   /// Rotates by Euler angles in degrees about the object's own axes.
-  void rotateLocal(const Vec3& degrees) { setLocalRotation(localRotation_ * quatFromEuler(degrees)); }
+  void rotateLocal(const Vec3& degrees) {
+    setLocalRotation(localRotation_ * quatFromEuler(degrees));
+  }
 
   Transform* parent() const { return parent_; }
   Transform* root();

@@ -81,8 +81,8 @@ TEST(Lifecycle, DisabledComponentAwakesButDoesNotStart) {
   EXPECT_EQ(j, (std::vector<std::string>{"a.awake"}));
   probe->setEnabled(true);
   t.frames(1);
-  EXPECT_EQ(only(j, "a"), (std::vector<std::string>{"a.awake", "a.enable", "a.start", "a.update",
-                                                    "a.late"}));
+  EXPECT_EQ(only(j, "a"),
+            (std::vector<std::string>{"a.awake", "a.enable", "a.start", "a.update", "a.late"}));
 }
 
 TEST(WeakRefs, ReadAsAbsentAfterDestroyAndAfterSceneLoad) {
