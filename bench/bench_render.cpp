@@ -43,14 +43,7 @@ class BenchOverlay : public Overlay2D {
 
  private:
   static void add(DrawList2D& out, float x0, float y0, float x1, float y1, Color c, ImagePtr img) {
-    Quad2D q;
-    q.corners[0] = {x0, y0};
-    q.corners[1] = {x1, y0};
-    q.corners[2] = {x1, y1};
-    q.corners[3] = {x0, y1};
-    q.color = c;
-    q.image = std::move(img);
-    out.quads.push_back(std::move(q));
+    out.quads.push_back(Quad2D::rect(x0, y0, x1, y1, c, std::move(img)));
   }
   ImagePtr caption_;
 };

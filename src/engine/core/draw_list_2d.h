@@ -15,6 +15,18 @@ struct Quad2D {
   Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   Color color;
   ImagePtr image;
+
+  /// An axis-aligned rectangle from (x0, y0) at the top left to (x1, y1).
+  static Quad2D rect(float x0, float y0, float x1, float y1, Color color, ImagePtr image = {}) {
+    Quad2D q;
+    q.corners[0] = {x0, y0};
+    q.corners[1] = {x1, y0};
+    q.corners[2] = {x1, y1};
+    q.corners[3] = {x0, y1};
+    q.color = color;
+    q.image = std::move(image);
+    return q;
+  }
 };
 
 /// Quads in painter's order (later ones drawn over earlier ones).

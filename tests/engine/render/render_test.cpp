@@ -200,27 +200,16 @@ struct FixedOverlay : Overlay2D {
   }
 };
 
-Quad2D rectQuad(float x0, float y0, float x1, float y1, Color c, ImagePtr img = nullptr) {
-  Quad2D q;
-  q.corners[0] = {x0, y0};
-  q.corners[1] = {x1, y0};
-  q.corners[2] = {x1, y1};
-  q.corners[3] = {x0, y1};
-  q.color = c;
-  q.image = std::move(img);
-  return q;
-}
-
 TEST_F(RenderTest, OverlayQuadsDrawOverTheSceneInOrder) {
   // Texels top left red, top right green, bottom left blue, bottom right white.
   auto checker = std::make_shared<Image>();
   checker->width = checker->height = 2;
   checker->rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
   FixedOverlay first, second;
-  first.quads.push_back(rectQuad(20, 40, 120, 140, {1, 1, 0, 1}));
-  first.quads.push_back(rectQuad(150, 200, 250, 300, kWhite, checker));
-  second.quads.push_back(rectQuad(100, 120, 140, 160, {0, 1, 1, 1}));   // over the yellow one
-  second.quads.push_back(rectQuad(0, 400, 270, 480, {0, 0, 1, 0.5f}));  // half see-through
+  first.quads.push_back(Quad2D::rect(20, 40, 120, 140, {1, 1, 0, 1}));
+  first.quads.push_back(Quad2D::rect(150, 200, 250, 300, kWhite, checker));
+  second.quads.push_back(Quad2D::rect(100, 120, 140, 160, {0, 1, 1, 1}));   // over the yellow one
+  second.quads.push_back(Quad2D::rect(0, 400, 270, 480, {0, 0, 1, 0.5f}));  // half see-through
   renderer().addOverlay(first);
   renderer().addOverlay(second);
   load([&](Scene& s) {
