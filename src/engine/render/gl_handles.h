@@ -68,30 +68,27 @@ using GlVertexArray = GlName<gl_delete::vertexArray>;
 using GlProgram = GlName<gl_delete::program>;
 using GlShader = GlName<gl_delete::shader>;
 
-inline GlBuffer makeBuffer() {
+// One fresh name from a glGen* function, owned by its handle type.
+template <class Handle, void (*Gen)(GLsizei, GLuint*)>
+Handle generateName() {
   GLuint n = 0;
-  glGenBuffers(1, &n);
-  return GlBuffer(n);
+  Gen(1, &n);
+  return Handle(n);
+}
+inline GlBuffer makeBuffer() {
+  return generateName<GlBuffer, glGenBuffers>();
 }
 inline GlTexture makeTexture() {
-  GLuint n = 0;
-  glGenTextures(1, &n);
-  return GlTexture(n);
+  return generateName<GlTexture, glGenTextures>();
 }
 inline GlFramebuffer makeFramebuffer() {
-  GLuint n = 0;
-  glGenFramebuffers(1, &n);
-  return GlFramebuffer(n);
+  return generateName<GlFramebuffer, glGenFramebuffers>();
 }
 inline GlRenderbuffer makeRenderbuffer() {
-  GLuint n = 0;
-  glGenRenderbuffers(1, &n);
-  return GlRenderbuffer(n);
+  return generateName<GlRenderbuffer, glGenRenderbuffers>();
 }
 inline GlVertexArray makeVertexArray() {
-  GLuint n = 0;
-  glGenVertexArrays(1, &n);
-  return GlVertexArray(n);
+  return generateName<GlVertexArray, glGenVertexArrays>();
 }
 
 }  // namespace ink
