@@ -247,19 +247,12 @@ void PhysicsWorld2D::teleport(Rigidbody2D& rb) {
 // Colliders
 
 void PhysicsWorld2D::queueCollider(Collider2D& c) {
-  Collider2D::Live& l = c.live_.value;
-  if (l.pending) return;
-  l.pending = true;
-  pendingColliders_.push_back(&c);
+  addPending(pendingColliders_, c);
 }
 
 void PhysicsWorld2D::forgetCollider(Collider2D& c) {
   detachCollider(c);
-  Collider2D::Live& l = c.live_.value;
-  if (l.pending) {
-    std::erase(pendingColliders_, &c);
-    l.pending = false;
-  }
+  dropPending(pendingColliders_, c);
 }
 
 void PhysicsWorld2D::detachCollider(Collider2D& c) {
@@ -425,10 +418,7 @@ void PhysicsWorld2D::fixtureGone(b2Fixture& fixture) {
 // Joints
 
 void PhysicsWorld2D::queueJoint(FixedJoint2D& j) {
-  FixedJoint2D::Live& l = j.live_.value;
-  if (l.pending) return;
-  l.pending = true;
-  pendingJoints_.push_back(&j);
+  addPending(pendingJoints_, j);
 }
 
 void PhysicsWorld2D::destroyJoint(FixedJoint2D& j) {
@@ -440,11 +430,7 @@ void PhysicsWorld2D::destroyJoint(FixedJoint2D& j) {
 
 void PhysicsWorld2D::forgetJoint(FixedJoint2D& j) {
   destroyJoint(j);
-  FixedJoint2D::Live& l = j.live_.value;
-  if (l.pending) {
-    std::erase(pendingJoints_, &j);
-    l.pending = false;
-  }
+  dropPending(pendingJoints_, j);
 }
 
 void PhysicsWorld2D::jointGone(b2Joint& joint) {

@@ -125,6 +125,22 @@ class PhysicsWorld2D final : public EngineSystem {
   bool bodiesDirty_ = false;             // holes or order to fix
   std::vector<Collider2D*> standalone_;  // colliders on static bodies of their own
   std::vector<Collider2D*> compound_;    // colliders below their body's object
+  // Colliders and joints wait in a pending list, flagged on themselves so they are listed once.
+  template <class T>
+  static void addPending(std::vector<T*>& list, T& item) {
+    auto& live = item.live_.value;
+    if (live.pending) return;
+    live.pending = true;
+    list.push_back(&item);
+  }
+  template <class T>
+  static void dropPending(std::vector<T*>& list, T& item) {
+    auto& live = item.live_.value;
+    if (!live.pending) return;
+    std::erase(list, &item);
+    live.pending = false;
+  }
+
   std::vector<Collider2D*> pendingColliders_;
   std::vector<FixedJoint2D*> pendingJoints_;
   std::vector<ContactBegin> dispatching_;  // reused between steps
