@@ -109,11 +109,7 @@ void Engine::dontDestroyOnLoad(GameObject& go) {
   r.visit(true, [&](const GameObject& o) {
     for (const auto& c : o.components()) {
       if (c->enableCalled_) {
-        auto it = std::find(from->liveComponents_.begin(), from->liveComponents_.end(), c.get());
-        if (it != from->liveComponents_.end()) {
-          *it = nullptr;
-          from->liveDirty_ = true;
-        }
+        from->dropLive(*c);
         persistent_->liveComponents_.push_back(c.get());
       }
       if (!c->started_) persistent_->pendingStart_.emplace_back(c.get());

@@ -123,12 +123,17 @@ void Scene::enable(Component& c) {
 
 void Scene::disable(Component& c) {
   c.enableCalled_ = false;
+  dropLive(c);
+  c.onDisable();
+}
+
+void Scene::dropLive(Component& c) {
+  // Nulled, not erased: a pass over the list may be running; compactLive tidies up after it.
   auto it = std::find(liveComponents_.begin(), liveComponents_.end(), &c);
   if (it != liveComponents_.end()) {
     *it = nullptr;
     liveDirty_ = true;
   }
-  c.onDisable();
 }
 
 void Scene::runPendingStarts() {

@@ -76,6 +76,7 @@ class Scene {
   void runPendingStarts();
   template <class Fn>
   void forEachLive(Fn&& fn);
+  void dropLive(Component& c);
   void compactLive();
   void queueDestroy(GameObject& go);
   void queueDestroy(Component& c);
