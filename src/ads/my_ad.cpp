@@ -10,14 +10,11 @@
 #include "game/game_data.h"
 #include "game/game_services.h"
 #include "game/game_test.h"
+#include "game/log_text.h"
 #include "services/publisher_service.h"
 
 namespace ink {
 namespace {
-
-const char* boolText(bool b) {
-  return b ? "True" : "False";
-}
 
 Engine& eng() {
   return GameApp::engine();

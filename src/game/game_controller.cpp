@@ -95,6 +95,10 @@ void GameController::update() {
   if (engine().input().pointerDown() && State == States::start) StartGame();
 }
 
+std::string GameController::playerCartName() const {
+  return levelManager && levelManager->player ? levelManager->player->gameObject().name : "";
+}
+
 void GameController::StartGame() {
   if (uiManager) uiManager->OnStartGame();
   State = States::play;
@@ -169,8 +173,7 @@ void GameController::Win() {
   Save(nullptr);
   if (AnalyticsService* a = analyticsOf(engine())) {
     a->reportGameFinished(true, 0);
-    const std::string playerName =
-        levelManager && levelManager->player ? levelManager->player->gameObject().name : "";
+    const std::string playerName = playerCartName();
     a->customEvent("win_event", {{"gamesplayed", loadedData.gamesPlayed},
                                  {"gameswin", loadedData.gamesWin},
                                  {"playerwin", playerName}});
@@ -182,8 +185,7 @@ void GameController::Lose() {
   State = States::gameover;
   if (uiManager && uiManager->GameplayLayer) uiManager->GameplayLayer->setActive(false);
   loadedData.gamesPlayed += 1;
-  const std::string playerName =
-      levelManager && levelManager->player ? levelManager->player->gameObject().name : "";
+  const std::string playerName = playerCartName();
   log("playerlose_" + playerName);
   if (uiManager) uiManager->OnLose();
   ABTestManager* ab = ABTestManager::instance.get();

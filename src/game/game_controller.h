@@ -106,6 +106,7 @@ class GameController : public ComponentT<GameController> {
   void SetCoins(int value);
   void ShowInterstitial();
   void reload();
+  std::string playerCartName() const;
   void setPokeAnims(bool enabled, bool onlyAnimated);
   void log(const std::string& line);
 };

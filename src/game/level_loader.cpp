@@ -5,14 +5,11 @@
 
 #include "game/game_services.h"
 #include "game/game_test.h"
+#include "game/log_text.h"
 #include "services/publisher_service.h"
 
 namespace ink {
 namespace {
-const char* boolText(bool b) {
-  return b ? "True" : "False";
-}
-
 std::string number(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
