@@ -29,7 +29,8 @@ ensure_packages() {
   fi
 }
 
-jobs() { nproc 2>/dev/null || echo 2; }
+# INK_JOBS caps parallel compiles (several builds at once on one machine).
+jobs() { echo "${INK_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
 # configure_and_build BUILD_DIR [cmake options...]
 configure_and_build() {
