@@ -7,6 +7,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config clang-format
   libbox2d-dev libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev libcli11-dev libglm-dev libstb-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  libopenal-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-wqy-microhei
 )

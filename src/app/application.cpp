@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/input_script.h"
+#include "engine/audio/audio_system.h"
 #include "engine/base/files.h"
 #include "engine/core/engine.h"
 #include "engine/render/egl_context.h"
@@ -153,6 +154,8 @@ int run(const Options& options) {
       if (auto* ui = engine.findSystem<UiSystem>()) renderer->addOverlay(*ui);
     }
     if (window) engine.input().setEmulateTouch(true);  // the mouse is the finger
+    if (std::string error; window && !engine.system<AudioSystem>().openDevice(error))
+      engine.log().warning("audio: " + error + "; the game plays on without sound");
 
     int start = 0;
     if (!options.scene.empty()) {

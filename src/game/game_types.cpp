@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 
 #include "ads/my_hutui.h"
+#include "audio/audio_manager.h"
 #include "camera/camera_point.h"
 #include "camera/multiple_target_camera.h"
 #include "camera/perspective_switcher.h"
@@ -25,6 +26,7 @@ namespace ink {
 
 void registerGameTypes(ComponentRegistry& r) {
   r.add<ABTestManager>();
+  r.add<AudioManager>();
   r.add<CameraPoint>();
   r.add<Cart>();
   r.add<Draw>();

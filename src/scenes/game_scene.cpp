@@ -1,10 +1,13 @@
 #include "scenes/game_scene.h"
 
+#include "audio/audio_manager.h"
 #include "camera/camera_point.h"
 #include "camera/multiple_target_camera.h"
 #include "camera/perspective_switcher.h"
 #include "economy/offline_earnings_view.h"
 #include "economy/upgrade_manager.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/ui/text.h"
 #include "game/ab_test_manager.h"
@@ -15,6 +18,28 @@
 #include "vehicle/draw.h"
 
 namespace ink {
+namespace {
+
+// The game's sounds. The music plays as written (no spread); effects vary a little per play.
+std::vector<Sound> gameSounds(AudioSystem& audio) {
+  std::vector<Sound> out;
+  auto add = [&](const char* name, float volume, bool loop, float variance) {
+    Sound s;
+    s.name = name;
+    s.clip = audio.requireClip(std::string("Audio/") + name);
+    s.volume = volume;
+    s.volumeVariance = variance;
+    s.pitchVariance = variance;
+    s.loop = loop;
+    out.push_back(std::move(s));
+  };
+  add("bgm", 0.5f, true, 0);
+  for (const char* effect : {"click", "coin", "draw", "hit", "win", "lose"})
+    add(effect, 0.75f, false, 0.1f);
+  return out;
+}
+
+}  // namespace
 
 void buildGameScene(Scene& scene) {
   scene.createObject("ABTestManager").addComponent<ABTestManager>();
@@ -53,6 +78,9 @@ void buildGameScene(Scene& scene) {
   scene.createObject("PerspectiveSwitcher", &cameras.transform())
       .addComponent<PerspectiveSwitcher>();
   scene.createObject("CameraPoint", &cameras.transform()).addComponent<CameraPoint>();
+
+  GameObject& audio = scene.createObject("AudioManager");
+  audio.addComponent<AudioManager>().sounds = gameSounds(scene.engine().system<AudioSystem>());
 }
 
 }  // namespace ink

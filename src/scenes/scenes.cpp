@@ -1,5 +1,7 @@
 #include "scenes/scenes.h"
 
+#include "engine/audio/audio_system.h"
+#include "engine/audio/register_audio.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world2d.h"
 #include "engine/physics/register_physics.h"
@@ -28,6 +30,8 @@ void installGame(Engine& engine, const ServicesConfig& services) {
   engine.addSystem<PhysicsWorld2D>(engine);
   registerPhysicsTypes(engine.componentTypes());
   registerRenderTypes(engine.componentTypes());
+  engine.addSystem<AudioSystem>(engine);
+  registerAudioTypes(engine.componentTypes());
   engine.addSystem<UiSystem>(engine);
   registerUiComponents(engine.componentTypes());
   ServiceHub& hub = engine.addSystem<ServiceHub>(engine, services);

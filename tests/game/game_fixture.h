@@ -26,7 +26,7 @@ class GameWorld {
     const TempDir& d = shared ? *shared : *dir_;
     EngineDef def;
     def.dataDir = d.path() / "data";
-    def.contentDir = d.path() / "content";
+    def.contentDir = std::filesystem::path(INK_SOURCE_DIR) / "content";
     def.seed = 7;
     engine_ = std::make_unique<Engine>(def);
     // Each world's log goes to its own file; tests read lines through captures.

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "audio/audio_manager.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "game_fixture.h"
+
+namespace ink {
+namespace {
+
+AudioSource& sourceOf(const char* name) {
+  const Sound* s = AudioManager::instance->find(name);
+  EXPECT_TRUE(s) << name;
+  return *s->source;
+}
+
+TEST(AudioManager, FirstLaunchPlaysTheMusicUnpaused) {
+  test::GameWorld w;
+  w.startGame();
+  ASSERT_TRUE(AudioManager::instance);
+  EXPECT_TRUE(AudioManager::soundEnable());
+  EXPECT_FALSE(w->system<AudioSystem>().paused());
+  AudioSource& bgm = sourceOf("bgm");
+  EXPECT_TRUE(bgm.isPlaying());
+  EXPECT_TRUE(bgm.loop());
+  EXPECT_FALSE(sourceOf("hit").isPlaying());
+}
+
+TEST(AudioManager, OneManagerAndOneMusicAcrossSceneLoads) {
+  test::GameWorld w;
+  w.startGame();
+  AudioManager* first = AudioManager::instance.get();
+  const size_t sources = w->system<AudioSystem>().sources().size();
+  for (int load = 0; load < 3; ++load) {
+    w->loadScene(w->sceneIndex("Game"));
+    w.frames(2);
+  }
+  EXPECT_EQ(AudioManager::instance.get(), first);
+  EXPECT_EQ(w->system<AudioSystem>().sources().size(), sources);
+  EXPECT_EQ(sourceOf("bgm").playCount(), 1);
+  EXPECT_TRUE(sourceOf("bgm").isPlaying());
+}
+
+TEST(AudioManager, StoredSettingPausesAtStartAndTheSwitchResumes) {
+  test::GameWorld w;
+  AudioManager::setSoundEnable(false);  // no manager yet: only stored
+  EXPECT_EQ(w->store().getInt("MARLINEX_sound", -1), 0);
+  w.startGame();
+  AudioSystem& audio = w->system<AudioSystem>();
+  EXPECT_TRUE(audio.paused());
+  AudioSource& bgm = sourceOf("bgm");
+  EXPECT_TRUE(bgm.isPlaying());
+  w.seconds(1);
+  EXPECT_FLOAT_EQ(bgm.time(), 0);  // waiting, not advancing
+  AudioManager::setSoundEnable(true);
+  EXPECT_FALSE(audio.paused());
+  EXPECT_EQ(w->store().getInt("MARLINEX_sound", -1), 1);
+  w.seconds(1);
+  EXPECT_NEAR(bgm.time(), 1.0f, 0.05f);
+  AudioManager::instance->SwitchMute(true);  // pauses, leaves the setting alone
+  EXPECT_TRUE(audio.paused());
+  EXPECT_TRUE(AudioManager::soundEnable());
+}
+
+TEST(AudioManager, PlayKeepsAPlayingSoundAndSpreadsVolumeAndPitch) {
+  test::GameWorld w;
+  w.startGame();
+  AudioManager& m = *AudioManager::instance;
+  AudioSource& hit = sourceOf("hit");
+  for (int i = 0; i < 200; ++i) {
+    hit.Stop();
+    m.Play("hit", 0);
+    EXPECT_GE(hit.volume(), 0.7125f - 1e-6f);
+    EXPECT_LE(hit.volume(), 0.7875f + 1e-6f);
+    EXPECT_GE(hit.pitch(), 0.95f - 1e-6f);
+    EXPECT_LE(hit.pitch(), 1.05f + 1e-6f);
+  }
+  const float volume = hit.volume();
+  const int plays = hit.playCount();
+  m.Play("hit", 1.5f);  // playing: neither restarted nor changed
+  EXPECT_EQ(hit.playCount(), plays);
+  EXPECT_FLOAT_EQ(hit.volume(), volume);
+  EXPECT_NE(hit.pitch(), 1.5f);
+  hit.Stop();
+  m.Play("hit", 1.5f);  // a given pitch is used as it stands
+  EXPECT_FLOAT_EQ(hit.pitch(), 1.5f);
+}
+
+TEST(AudioManager, UnknownSoundWarnsAndPlaysNothing) {
+  test::GameWorld w;
+  w.startGame();
+  LogCapture capture(w->log());
+  AudioManager::instance->Play("Bgm", 0);
+  EXPECT_EQ(capture.entries(),
+            std::vector<LogEntry>({{LogLevel::Warning, "Sound: Bgm not found!"}}));
+}
+
+}  // namespace
+}  // namespace ink
