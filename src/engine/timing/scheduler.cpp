@@ -108,9 +108,12 @@ TimerHandle Scheduler::repeating(double first, double interval, std::function<vo
 TimerHandle Scheduler::addTimer(double first, double interval, bool repeat,
                                 std::function<void()> fn, TimeMode mode, const Object* owner) {
   if (!fn) return {};
+  std::optional<OwnerLink> link =
+      linkNow(*engine_, owner, repeat ? "repeating call" : "delayed call");
+  if (!link) return {};
   auto t = std::make_shared<TimerSlot>();
   t->fn = std::move(fn);
-  t->owner = OwnerLink(owner, engine_->hasActiveScene() ? &engine_->activeScene() : nullptr);
+  t->owner = *link;
   t->mode = mode;
   t->due = clockNow(engine_->time(), mode) + std::max(0.0, first);
   t->interval = std::max(0.0, interval);
@@ -127,14 +130,15 @@ void Scheduler::cancelAll(const Object& owner) {
 SequenceHandle Scheduler::start(Component& owner, Sequence sequence) {
   // Frames started while the engine goes would outlive their owners.
   if (!sequence || shutDown_) return {};
-  OwnerLink link(&owner, nullptr);
-  if (link.lost() || !owner.gameObject().activeInHierarchy()) {
+  std::optional<OwnerLink> link = linkNow(*engine_, &owner, "sequence");
+  if (!link) return {};
+  if (link->lost() || !owner.gameObject().activeInHierarchy()) {
     engine_->log().warning("sequence not started: its owner is inactive or being destroyed");
     return {};
   }
   auto slot = std::make_shared<SequenceSlot>();
   slot->sequence = std::move(sequence);
-  slot->owner = link;
+  slot->owner = *link;
   sequences_.push_back(slot);
   detail::PassDepth depth(passDepth_);
   resume(*slot);
