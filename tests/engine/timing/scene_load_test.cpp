@@ -34,7 +34,7 @@ void startAll(test::TestEngine& t, Set& s, Host* owner) {
   s.tweenCall = tw.delayedCall(
       0.5, [&s] { ++s.calls; }, true, owner);
   if (owner) {
-    s.sequence = sch.start(*owner, ticking(owner, &s.destroyed, &s.ticks));
+    s.sequence = sch.start(*owner, ticking, owner, &s.destroyed, &s.ticks);
     s.tween = tw.move(owner->transform(), {5, 0, 0}, 1.0f).onUpdate([&s] { ++s.tweenSteps; });
   } else {
     s.tween = tw.floatFromTo([](float) {}, 0, 1, 1.0f).onUpdate([&s] { ++s.tweenSteps; });
@@ -139,7 +139,7 @@ struct Leaver : ComponentT<Leaver> {
   int hits = 0;
   float value = 0;
   void start() override {
-    engine().system<Scheduler>().start(*this, runsUntilStopped([this] { scheduleAll(); }));
+    engine().system<Scheduler>().start(*this, runsUntilStopped, [this] { scheduleAll(); });
   }
   void onDestroy() override { scheduleAll(); }
   void scheduleAll() {
@@ -161,7 +161,7 @@ struct Leaver : ComponentT<Leaver> {
                                      },
                                      1, 0.5f));
     out->tweens.push_back(tw.move(transform(), {1, 0, 0}, 0.5f).onComplete(bump));
-    out->sequences.push_back(sch.start(*this, bumps(out, &hits)));
+    out->sequences.push_back(sch.start(*this, bumps, out, &hits));
     sch.delayedCall(
         0.1, [o] { ++o->keptCalls; }, TimeMode::Game, keeper);
   }
