@@ -30,8 +30,10 @@ Tweens::~Tweens() = default;
 
 Tween Tweens::add(const Object* target, float duration, std::function<void()> begin,
                   std::function<void(float, bool)> apply, bool ownCurve) {
+  std::optional<OwnerLink> link = linkNow(*engine_, target, "tween");
+  if (!link) return {};
   auto s = std::make_shared<detail::TweenState>();
-  s->target = OwnerLink(target, engine_->hasActiveScene() ? &engine_->activeScene() : nullptr);
+  s->target = *link;
   s->createdGame = engine_->time().time();
   s->createdReal = engine_->time().realtimeSinceStartup();
   s->duration = duration > 0 ? duration : 0;
