@@ -15,6 +15,7 @@
 #include "game/game_controller.h"
 #include "game/level_loader.h"
 #include "levels/level_manager.h"
+#include "ui/float_tip.h"
 #include "ui/float_tip_manager.h"
 #include "ui/switch_btn.h"
 #include "ui/ui_manager.h"
@@ -32,6 +33,7 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<Cart>();
   r.add<Draw>();
   r.add<EnemyController>();
+  r.add<FloatTip>();
   r.add<FloatTipManager>();
   r.add<GameController>();
   r.add<LevelLoader>();

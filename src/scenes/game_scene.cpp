@@ -10,9 +10,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_builder.h"
 #include "game/ab_test_manager.h"
 #include "game/game_controller.h"
 #include "levels/level_manager.h"
+#include "scenes/game_ui_kit.h"
 #include "ui/float_tip_manager.h"
 #include "ui/ui_manager.h"
 #include "vehicle/draw.h"
@@ -55,7 +57,8 @@ void buildGameScene(Scene& scene) {
   uiManager.GameplayLayer = &gameplay;
   uiManager.WinLayer = &win;
   uiManager.upgradePanel = &upgradePanel;
-  scene.createObject("FloatTipManager", &ui.transform()).addComponent<FloatTipManager>();
+  GameObject& tips = addCanvas(scene, "FloatTipManager", 50);
+  tips.addComponent<FloatTipManager>().prefabTip = &addFloatTipTemplate(scene, tips);
 
   GameObject& controller = scene.createObject("GameController");
   GameController& gc = controller.addComponent<GameController>();

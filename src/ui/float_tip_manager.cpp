@@ -1,11 +1,19 @@
 #include "ui/float_tip_manager.h"
 
+#include "engine/core/engine.h"
+#include "ui/float_tip.h"
+
 namespace ink {
 
 Ref<FloatTipManager> FloatTipManager::inst;
 
 void FloatTipManager::Show(const std::string& msg, float staySeconds) {
-  if (FloatTipManager* m = inst.get()) m->shown.push_back({msg, staySeconds});
+  FloatTipManager* m = inst.get();
+  if (!m || !m->prefabTip) return;
+  Scene& scene = *m->gameObject().scene();
+  GameObject& tip = scene.instantiate(*m->prefabTip, &m->transform());
+  tip.setActive(true);
+  if (FloatTip* t = tip.getComponent<FloatTip>()) t->Show(msg, staySeconds);
 }
 
 }  // namespace ink

@@ -7,20 +7,19 @@
 
 namespace ink {
 
-/// Fading floating messages.
+/// Raises fading floating messages: each Show copies the tip template under the manager.
 class FloatTipManager : public ComponentT<FloatTipManager> {
  public:
   static constexpr const char* kTypeName = "FloatTipManager";
+  static void describe(Fields<FloatTipManager>& f) { f("prefabTip", &FloatTipManager::prefabTip); }
+  /// The manager created last.
   static Ref<FloatTipManager> inst;
 
-  struct Tip {
-    std::string msg;
-    float staySeconds;
-  };
-  /// Tips raised in this scene, oldest first.
-  std::vector<Tip> shown;
+  std::vector<Ref<GameObject>> tips;  // kept for the scene's sake; nothing reads it
+  /// The tip template: an object carrying a FloatTip.
+  Ref<GameObject> prefabTip;
 
-  /// Raises a floating message on the live manager; nothing when there is none.
+  /// A new tip with msg for staySeconds, then a one-second fade; nothing without a manager.
   static void Show(const std::string& msg, float staySeconds);
 
  protected:

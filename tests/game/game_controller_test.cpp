@@ -206,14 +206,12 @@ TEST(GameController, UnwatchedOrUnreadyVideosChangeNothing) {
     LogCapture log(w->log());
     gc.RewardedRestart();
     EXPECT_EQ(log.count("RewardedRestart N/A"), 1);
-    ASSERT_TRUE(FloatTipManager::inst);
-    ASSERT_EQ(FloatTipManager::inst->shown.size(), 1u);
-    EXPECT_EQ(FloatTipManager::inst->shown[0].msg, "视频未准备好");
-    EXPECT_EQ(FloatTipManager::inst->shown[0].staySeconds, 1.0f);
+    EXPECT_EQ(w.tips(), std::vector<std::string>{"视频未准备好"});
     gc.RestartSkipOpponent();
     EXPECT_EQ(log.count("RewardedRestart N/A"), 2);
-    EXPECT_EQ(FloatTipManager::inst->shown.size(), 1u) << "the skip only logs";
-    w.seconds(1);
+    EXPECT_EQ(w.tips().size(), 1u) << "the skip only logs";
+    w.seconds(2.05);
+    EXPECT_TRUE(w.tips().empty()) << "one second shown, one fading";
     EXPECT_TRUE(self);
   }
 }

@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/ui/text.h"
 #include "game/game_app.h"
 #include "game/game_controller.h"
 #include "game/game_test.h"
 #include "scenes/scenes.h"
 #include "services/services_config.h"
 #include "support/temp_dir.h"
+#include "ui/float_tip.h"
+#include "ui/float_tip_manager.h"
 
 namespace ink::test {
 
@@ -68,6 +71,16 @@ class GameWorld {
     engine_->input().pushPointerUp();
     frames(1);
     return true;
+  }
+
+  /// Messages of the floating tips on screen, oldest first.
+  std::vector<std::string> tips() const {
+    std::vector<std::string> out;
+    if (FloatTipManager* m = FloatTipManager::inst.get())
+      for (FloatTip* t : m->gameObject().getComponentsInChildren<FloatTip>())
+        if (t->txtMsg && !t->isBeingDestroyed() && !t->gameObject().isBeingDestroyed())
+          out.push_back(t->txtMsg->text());
+    return out;
   }
 
   /// Lines of a record file in the data folder (publisher.jsonl, analytics.jsonl).

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/ui/rect_transform.h"
+
+namespace ink {
+
+class Scene;
+class Text;
+class RichText;
+class UiImage;
+class Button;
+
+/// The look shared by every screen: one palette and a few ways to make labels, panels and
+/// buttons in it.
+namespace palette {
+inline constexpr Color kInk{0.13f, 0.16f, 0.24f, 1};        // dark text and outlines
+inline constexpr Color kPaper{0.97f, 0.95f, 0.90f, 1};      // light text
+inline constexpr Color kPanel{0.13f, 0.16f, 0.24f, 0.88f};  // dialogs and tips
+inline constexpr Color kAccent{1.00f, 0.73f, 0.16f, 1};     // coins, highlights
+inline constexpr Color kGo{0.30f, 0.78f, 0.36f, 1};         // fight, next, claim
+inline constexpr Color kVideo{0.95f, 0.45f, 0.20f, 1};      // rewarded-video offers
+inline constexpr Color kCalm{0.24f, 0.55f, 0.95f, 1};       // neutral buttons
+inline constexpr Color kShade{0, 0, 0, 0.55f};              // dimming behind dialogs
+}  // namespace palette
+
+Text& addText(Scene& scene, const std::string& name, GameObject& parent, const RectLayout& layout,
+              const std::string& text, int size, Color color = palette::kPaper);
+RichText& addRichText(Scene& scene, const std::string& name, GameObject& parent,
+                      const RectLayout& layout, const std::string& text, int size,
+                      Color color = palette::kPaper);
+UiImage& addPanel(Scene& scene, const std::string& name, GameObject& parent,
+                  const RectLayout& layout, Color color);
+/// A coloured button with a caption; the object carries the Button.
+Button& addButton(Scene& scene, const std::string& name, GameObject& parent,
+                  const RectLayout& layout, const std::string& caption, Color color,
+                  int fontSize = 52);
+
+/// The floating tip template, inactive under parent: a canvas group, a panel and a label that
+/// sizes itself to its text.
+GameObject& addFloatTipTemplate(Scene& scene, GameObject& parent);
+
+}  // namespace ink
