@@ -21,6 +21,8 @@ class LevelManager : public ComponentT<LevelManager> {
 
   void Init() {}
   void OnStartFight();
+  /// Mounts the cannon for a watched video.
+  void AddCannonRV() {}
 };
 
 }  // namespace ink

@@ -14,6 +14,7 @@
 #include "game/ab_test_manager.h"
 #include "game/game_controller.h"
 #include "levels/level_manager.h"
+#include "scenes/game_screens.h"
 #include "scenes/game_ui_kit.h"
 #include "ui/float_tip_manager.h"
 #include "ui/ui_manager.h"
@@ -46,23 +47,11 @@ std::vector<Sound> gameSounds(AudioSystem& audio) {
 void buildGameScene(Scene& scene) {
   scene.createObject("ABTestManager").addComponent<ABTestManager>();
 
-  GameObject& ui = scene.createObject("UIManager");
-  UIManager& uiManager = ui.addComponent<UIManager>();
-  GameObject& gameplay = scene.createObject("GameplayLayer", &ui.transform());
-  GameObject& win = scene.createObject("WinLayer", &ui.transform());
-  win.setActive(false);
-  GameObject& coinsPanel = scene.createObject("CoinsPanel", &win.transform());
-  scene.createObject("CoinsCaption", &coinsPanel.transform()).addComponent<RichText>();
-  GameObject& upgradePanel = scene.createObject("upgradePanel", &ui.transform());
-  uiManager.GameplayLayer = &gameplay;
-  uiManager.WinLayer = &win;
-  uiManager.upgradePanel = &upgradePanel;
   GameObject& tips = addCanvas(scene, "FloatTipManager", 50);
   tips.addComponent<FloatTipManager>().prefabTip = &addFloatTipTemplate(scene, tips);
 
   GameObject& controller = scene.createObject("GameController");
   GameController& gc = controller.addComponent<GameController>();
-  gc.tutorialObject = &scene.createObject("tutorial");
   GameObject& bubble = scene.createObject("emojiBubble");
   bubble.setActive(false);
   gc.emojiBubble = &bubble;
@@ -82,6 +71,7 @@ void buildGameScene(Scene& scene) {
   scene.createObject("PerspectiveSwitcher", &cameras.transform())
       .addComponent<PerspectiveSwitcher>();
   scene.createObject("CameraPoint", &cameras.transform()).addComponent<CameraPoint>();
+  buildGameScreens(scene, gc);
 
   GameObject& audio = scene.createObject("AudioManager");
   audio.addComponent<AudioManager>().sounds = gameSounds(scene.engine().system<AudioSystem>());

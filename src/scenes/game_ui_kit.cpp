@@ -42,7 +42,7 @@ UiImage& addPanel(Scene& scene, const std::string& name, GameObject& parent,
 }
 
 Button& addButton(Scene& scene, const std::string& name, GameObject& parent,
-                  const RectLayout& layout, const std::string& caption, Color color, int fontSize) {
+                  const RectLayout& layout, const std::string& caption, int fontSize, Color color) {
   UiImage& face = addPanel(scene, name, parent, layout, color);
   Button& button = face.gameObject().addComponent<Button>();
   addText(scene, "caption", face.gameObject(), RectLayout::stretch(), caption, fontSize);

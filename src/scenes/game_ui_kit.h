@@ -35,8 +35,7 @@ UiImage& addPanel(Scene& scene, const std::string& name, GameObject& parent,
                   const RectLayout& layout, Color color);
 /// A coloured button with a caption; the object carries the Button.
 Button& addButton(Scene& scene, const std::string& name, GameObject& parent,
-                  const RectLayout& layout, const std::string& caption, Color color,
-                  int fontSize = 52);
+                  const RectLayout& layout, const std::string& caption, int fontSize, Color color);
 
 /// The floating tip template, inactive under parent: a canvas group, a panel and a label that
 /// sizes itself to its text.

@@ -17,6 +17,8 @@ class Draw : public ComponentT<Draw> {
   void Init() {}
   /// Joins the predefined parts to the drawn pieces at the fight start.
   void Activate() {}
+  /// Removes the drawn pieces and refills the ink.
+  void ClrScr() {}
 };
 
 }  // namespace ink

@@ -86,8 +86,8 @@ TEST(MyAD, ReadinessForLogicDoesNotCountAsAnOffer) {
 
 TEST(MyAD, HaveNoAdSuppressesInterstitialsAndBannerOnly) {
   GameWorld w;
+  MyAD::haveNoAD(true);  // before start-up, which opens the banner too
   w.startGame();
-  MyAD::haveNoAD(true);
   EXPECT_TRUE(MyAD::haveNoAD());
   MyAD::OpenPlaque(MyAD::Names::Plaque_LevelWin);
   MyAD::OpenPlaqueByLevel(MyAD::Names::Plaque_LevelWin, 3);
