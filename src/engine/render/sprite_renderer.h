@@ -4,6 +4,7 @@
 
 #include "engine/core/fields.h"
 #include "engine/core/image.h"
+#include "engine/render/color_target.h"
 
 namespace ink {
 
@@ -11,7 +12,7 @@ namespace ink {
 /// make one world unit, placed so that the pivot (a fraction of the quad from its bottom left;
 /// the centre by default) sits on the object (before flips). Among blended things, the farther
 /// from the camera draws first; at equal distance the lower sortingOrder does.
-class SpriteRenderer : public ComponentT<SpriteRenderer> {
+class SpriteRenderer : public ComponentT<SpriteRenderer>, public ColorTarget {
  public:
   static constexpr const char* kTypeName = "SpriteRenderer";
   static void describe(Fields<SpriteRenderer>& f) {
@@ -29,8 +30,8 @@ class SpriteRenderer : public ComponentT<SpriteRenderer> {
 
   float pixelsPerUnit() const { return pixelsPerUnit_; }
   void setPixelsPerUnit(float ppu) { pixelsPerUnit_ = ppu; }
-  Color color() const { return color_; }
-  void setColor(Color c) { color_ = c; }
+  Color color() const override { return color_; }
+  void setColor(Color c) override { color_ = c; }
   bool flipX() const { return flipX_; }
   void setFlipX(bool f) { flipX_ = f; }
   bool flipY() const { return flipY_; }
