@@ -8,6 +8,7 @@ constexpr int kAsyncLoadFrames = 3;
 
 Engine::Engine(EngineDef def)
     : def_(std::move(def)),
+      log_(def_.logFile),  // before the store, so that what it finds on opening is logged there
       random_(def_.seed),
       resources_(def_.contentDir, componentTypes_, layers_),
       store_(std::make_unique<KeyValueStore>(def_.dataDir / "store.json", log_)),

@@ -46,6 +46,7 @@ class AsyncSceneLoad {
 struct EngineDef {
   std::filesystem::path dataDir;     ///< Store, log and caches; empty: no store file.
   std::filesystem::path contentDir;  ///< Resources by path.
+  std::filesystem::path logFile;     ///< Opened before anything logs; empty: stderr.
   uint64_t seed = 1;
   int screenWidth = 1080;
   int screenHeight = 1920;
