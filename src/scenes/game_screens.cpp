@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/render/animation_clip.h"
 #include "engine/render/animation_trigger.h"
 #include "engine/render/image_io.h"
 #include "engine/ui/button.h"
@@ -216,7 +217,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   // Rank progress: slider from -1 (just ranked up) to 9, the two rank ends beside it.
   GameObject& bar =
       addUiObject(scene, "progressBar", win, RectLayout::at({.5f, .5f}, {900, 200}, {0, 60}));
-  bar.addComponent<AnimationTrigger>();
+  bar.addComponent<AnimationTrigger>().addClip(popupClip());
   ui.progressBar = &bar;
   UiImage& track = addPanel(scene, "win_progressBarSlider", bar,
                             RectLayout::at({.5f, .5f}, {560, 44}), {0.1f, 0.1f, 0.15f, 1});
