@@ -28,7 +28,8 @@ struct TweenState;
 /// its duration has passed, ending on the exact end value. A tween whose target is destroyed
 /// (from the moment destroy is asked) is killed silently, without callbacks. Transform tweens
 /// target the transform's game object. On a scene load the tweens of the old scene end: those
-/// targeting its objects and those without a target made while it was active.
+/// targeting its objects and those without a target made while it was active; those its
+/// teardown would make for it are refused.
 class Tweens final : public EngineSystem {
  public:
   explicit Tweens(Engine& engine);
