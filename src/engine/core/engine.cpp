@@ -73,9 +73,11 @@ void Engine::loadSceneNow(int buildIndex) {
 
 void Engine::performSceneLoad(int buildIndex) {
   if (active_) {
+    unloading_ = active_.get();
     for (auto& s : systems_)
       s->sceneUnloading(*active_);
     active_.reset();
+    unloading_ = nullptr;
   }
   const SceneDef& def = sceneDefs_[static_cast<size_t>(buildIndex)];
   active_ = std::make_unique<Scene>(*this, def.name, buildIndex);
