@@ -17,7 +17,7 @@ class BoxCollider2D : public ComponentT<BoxCollider2D, Collider2D> {
   void setSize(const Vec2& size);
 
  protected:
-  bool makeShapes(const Affine2& toBody, std::vector<Shape2D>& out,
+  bool makeShapes(const Affine2D& toBody, std::vector<Shape2D>& out,
                   std::string& error) const override;
 
  private:

@@ -17,7 +17,7 @@ class CircleCollider2D : public ComponentT<CircleCollider2D, Collider2D> {
   void setRadius(float radius);
 
  protected:
-  bool makeShapes(const Affine2& toBody, std::vector<Shape2D>& out,
+  bool makeShapes(const Affine2D& toBody, std::vector<Shape2D>& out,
                   std::string& error) const override;
 
  private:

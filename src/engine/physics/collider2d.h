@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/affine2d.h"
 #include "engine/core/fields.h"
-#include "engine/physics/b2_convert.h"
 #include "engine/physics/pose_link.h"
 #include "engine/physics/shape_builder.h"
 
@@ -57,7 +57,7 @@ class Collider2D : public Component {
   /// Appends the shapes of the collider mapped by `toBody` (object space to body space).
   /// Returns false with `error` set when the collider's own settings cannot make a shape; a
   /// map that squashes the shape flat just appends nothing.
-  virtual bool makeShapes(const Affine2& toBody, std::vector<Shape2D>& out,
+  virtual bool makeShapes(const Affine2D& toBody, std::vector<Shape2D>& out,
                           std::string& error) const = 0;
   /// Derived setters call this after changing the geometry.
   void shapeChanged();
@@ -78,7 +78,7 @@ class Collider2D : public Component {
     b2Body* ownBody = nullptr;         // static body of a lone collider
     PoseLink ownLink;
     std::vector<b2Fixture*> fixtures;
-    Affine2 built;          // object-to-body map the fixtures were made with
+    Affine2D built;         // object-to-body map the fixtures were made with
     uint64_t relStamp = 0;  // stamp of the object relative to its body's (compound)
     List list = List::None;
     int slot = -1;

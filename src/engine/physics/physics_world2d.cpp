@@ -43,13 +43,13 @@ int depthOf(const Transform& t) {
 }
 
 // The object's space mapped into the body's.
-Affine2 objectToBody(const Transform& t, const b2Transform& body) {
+Affine2D objectToBody(const Transform& t, const b2Transform& body) {
   const Mat4& m = t.localToWorldMatrix();
   auto toLocal = [&](const Vec2& v) { return toVec2(b2MulT(body.q, toB2(v))); };
-  Affine2 a;
-  a.c0 = toLocal(Vec2(m[0][0], m[0][1]));
-  a.c1 = toLocal(Vec2(m[1][0], m[1][1]));
-  a.t = toLocal(Vec2(m[3][0], m[3][1]) - toVec2(body.p));
+  Affine2D a;
+  a.x = toLocal(Vec2(m[0][0], m[0][1]));
+  a.y = toLocal(Vec2(m[1][0], m[1][1]));
+  a.origin = toLocal(Vec2(m[3][0], m[3][1]) - toVec2(body.p));
   return a;
 }
 
@@ -336,7 +336,7 @@ void PhysicsWorld2D::attachCollider(Collider2D& c, Rigidbody2D* rb) {
 
 void PhysicsWorld2D::reshape(Collider2D& c, b2Body& body, bool always) {
   Collider2D::Live& l = c.live_.value;
-  const Affine2 map = objectToBody(c.transform(), body.GetTransform());
+  const Affine2D map = objectToBody(c.transform(), body.GetTransform());
   if (!always && map.nearlyEqual(l.built, kReshapeTolerance)) return;
   std::vector<Shape2D> shapes;
   std::string error;

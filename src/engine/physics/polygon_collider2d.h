@@ -20,7 +20,7 @@ class PolygonCollider2D : public ComponentT<PolygonCollider2D, Collider2D> {
   void setPoints(std::vector<Vec2> points);
 
  protected:
-  bool makeShapes(const Affine2& toBody, std::vector<Shape2D>& out,
+  bool makeShapes(const Affine2D& toBody, std::vector<Shape2D>& out,
                   std::string& error) const override;
 
  private:
