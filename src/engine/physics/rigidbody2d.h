@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include <box2d/b2_body.h>
+
 #include "engine/core/fields.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/pose_link.h"
-
-class b2Body;
 
 namespace ink {
 
@@ -32,13 +32,16 @@ class Rigidbody2D : public ComponentT<Rigidbody2D> {
   /// true: kinematic; false: dynamic.
   void setKinematic(bool kinematic);
 
+  /// Kilograms. Values at or below zero are refused with a warning.
   float mass() const { return mass_; }
-  /// Values at or below zero are refused with a warning.
   void setMass(float mass);
+  /// Multiplies the world's gravity for this body; 0 floats.
   float gravityScale() const { return gravityScale_; }
   void setGravityScale(float scale);
+  /// Linear damping, per second: the share of the velocity lost each second, roughly.
   float linearDrag() const { return linearDrag_; }
   void setLinearDrag(float drag);
+  /// Angular damping, per second.
   float angularDrag() const { return angularDrag_; }
   void setAngularDrag(float drag);
   bool freezeRotation() const { return freezeRotation_; }
@@ -47,25 +50,32 @@ class Rigidbody2D : public ComponentT<Rigidbody2D> {
   bool continuous() const { return continuous_; }
   void setContinuous(bool continuous);
 
+  /// Metres per second, of the body origin.
   Vec2 velocity() const;
-  void setVelocity(const Vec2& v);
+  void setVelocity(const Vec2& metresPerSecond);
   /// Degrees per second, counter-clockwise.
   float angularVelocity() const;
   void setAngularVelocity(float degreesPerSecond);
 
-  /// World position of the body origin (its object's position).
+  /// World position of the body origin (its object's position), in metres.
   Vec2 position() const;
   /// Degrees, counter-clockwise, as the object shows on screen.
   float rotation() const;
+  /// World centre of mass, in metres.
   Vec2 worldCenterOfMass() const;
 
-  /// At the centre of mass. No effect before the body exists.
+  /// At the centre of mass: newtons (Force, spread over the step) or newton-seconds (Impulse,
+  /// at once). No effect before the body exists.
   void addForce(const Vec2& force, ForceMode mode = ForceMode::Force);
-  /// Newton-metres (Force) or their impulse (Impulse).
+  /// Newton-metres (Force) or newton-metre-seconds (Impulse), counter-clockwise.
   void addTorque(float torque, ForceMode mode = ForceMode::Force);
 
   bool isAwake() const;
   void wakeUp();
+
+  /// Spreads mass() over the colliders' shapes again. The physics does this whenever a collider
+  /// or the body type changes; there is no need to call it by hand.
+  void resetMassData();
 
   /// The Box2D body, or null before the first enable.
   b2Body* body() const { return live_.value.body; }
@@ -80,9 +90,9 @@ class Rigidbody2D : public ComponentT<Rigidbody2D> {
 
  private:
   friend class PhysicsWorld2D;
-  friend class Collider2D;
 
-  void applyMass();
+  /// A Box2D body with this body's settings at a pose.
+  b2BodyDef bodyDef(const Pose2D& pose) const;
   void release();
 
   struct Live {
