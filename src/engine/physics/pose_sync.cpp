@@ -129,7 +129,7 @@ void PhysicsWorld2D::PoseSync::push() {
     if (!rb) continue;
     Rigidbody2D::Live& l = rb->live_.value;
     const b2Body* b = l.body;
-    if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+    if (b->GetType() == b2_staticBody) continue;
     Transform& t = rb->transform();
     const Pose2D pose{b->GetPosition(), b->GetAngle()};
     if (pose.position == l.link.last.position && pose.angle == l.link.last.angle) {
