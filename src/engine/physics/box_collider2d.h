@@ -13,6 +13,7 @@ class BoxCollider2D : public ComponentT<BoxCollider2D, Collider2D> {
     f("size", &BoxCollider2D::size_);
   }
 
+  /// Width and height in metres, in the object's space (before its scale).
   Vec2 size() const { return size_; }
   void setSize(const Vec2& size);
 

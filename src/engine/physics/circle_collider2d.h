@@ -13,6 +13,7 @@ class CircleCollider2D : public ComponentT<CircleCollider2D, Collider2D> {
     f("radius", &CircleCollider2D::radius_);
   }
 
+  /// Metres, in the object's space (before its scale).
   float radius() const { return radius_; }
   void setRadius(float radius);
 

@@ -16,6 +16,7 @@ class PolygonCollider2D : public ComponentT<PolygonCollider2D, Collider2D> {
     f("points", &PolygonCollider2D::points_);
   }
 
+  /// Metres, in the object's space (before its scale).
   const std::vector<Vec2>& points() const { return points_; }
   void setPoints(std::vector<Vec2> points);
 

@@ -38,10 +38,10 @@ class Rigidbody2D : public ComponentT<Rigidbody2D> {
   /// Multiplies the world's gravity for this body; 0 floats.
   float gravityScale() const { return gravityScale_; }
   void setGravityScale(float scale);
-  /// Linear damping, per second: the share of the velocity lost each second, roughly.
+  /// Linear damping, in 1/s: slows the body in proportion to its speed.
   float linearDrag() const { return linearDrag_; }
   void setLinearDrag(float drag);
-  /// Angular damping, per second.
+  /// Angular damping, in 1/s.
   float angularDrag() const { return angularDrag_; }
   void setAngularDrag(float drag);
   bool freezeRotation() const { return freezeRotation_; }
