@@ -2,11 +2,12 @@
 
 #include <vector>
 
-#include <box2d/b2_body.h>
-
 #include "engine/core/fields.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/pose_link.h"
+
+class b2Body;
+struct b2BodyDef;
 
 namespace ink {
 
@@ -16,7 +17,8 @@ class PhysicsWorld2D;
 /// A simulated body. Colliders on its object and below it (down to the next body) make its
 /// shape. The mass is set here, not derived from the colliders: their densities only spread it
 /// out, which sets the inertia. The Box2D body exists from the first time the component is
-/// enabled until it is destroyed; while its object is inactive the body is switched off.
+/// enabled until its removal (or its object's) is asked for: it leaves the world before the next
+/// step, not at the end of the frame. While its object is inactive the body is switched off.
 class Rigidbody2D : public ComponentT<Rigidbody2D> {
  public:
   static constexpr const char* kTypeName = "Rigidbody2D";
@@ -50,7 +52,7 @@ class Rigidbody2D : public ComponentT<Rigidbody2D> {
   bool continuous() const { return continuous_; }
   void setContinuous(bool continuous);
 
-  /// Metres per second, of the body origin.
+  /// Metres per second, of the centre of mass.
   Vec2 velocity() const;
   void setVelocity(const Vec2& metresPerSecond);
   /// Degrees per second, counter-clockwise.
