@@ -1,8 +1,13 @@
-// Two welded carts crashing into each other: the engine's whole frame against bare Box2D
-// doing the same physics. Prints "ratio engine/box2d = R" at the end.
+// Two carts of welded pieces meeting in the middle: the engine's whole frame against bare Box2D
+// doing the same physics. In "collide" the carts charge into each other and come to rest (most
+// bodies fall asleep); in "push" their wheels drive them against each other the whole time, so
+// every body stays awake. The engine and Box2D runs of a case alternate, round after round, and
+// the median of the rounds' ratios is printed as "ratio engine/box2d (CASE) = R": a busy machine
+// slows both sides of a round alike.
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +36,7 @@ namespace {
 constexpr int kEngineFrames = 600;  // 10 s at 60 Hz: 500 fixed steps
 constexpr int kBox2dSteps = 500;
 constexpr float kStep = 0.02f;
+constexpr int kRounds = 15;  // odd, for a plain median
 
 // --- The scene, as plain data both cases build from.
 
@@ -51,7 +57,19 @@ constexpr Vec2 kPitch{0.53f, 0.28f};  // small gaps: neighbours only meet throug
 constexpr float kWheelRadius = 0.4f;
 constexpr float kCartX = 7.0f;  // the carts face each other from either side of x = 0
 constexpr float kCartY = 0.9f;
-constexpr float kCharge = 3.0f;  // speed they start towards each other at
+constexpr float kCharge = 3.0f;  // speed they start towards each other at (collide)
+// What each wheel gets every step towards the other cart (push).
+constexpr float kDriveForce = 30.0f;   // newtons
+constexpr float kDriveTorque = 12.0f;  // newton-metres
+
+enum class Case { Collide, Push };
+
+const char* caseName(Case c) {
+  return c == Case::Collide ? "collide" : "push";
+}
+float startSpeed(Case c) {
+  return c == Case::Collide ? kCharge : 0.0f;
+}
 
 // A drawn block of 60 pieces welded to their neighbours (103 welds), and two wheels welded to
 // the three pieces above each (6 more).
@@ -84,7 +102,28 @@ float cartFlip(int cart) {
   return cart == 0 ? 1.0f : -1.0f;
 }
 
-// --- Case A: the engine.
+int awakeBodies(const b2World& w) {
+  int n = 0;
+  for (const b2Body* b = w.GetBodyList(); b; b = b->GetNext())
+    if (b->GetType() == b2_dynamicBody && b->IsAwake()) ++n;
+  return n;
+}
+
+template <class Fn>
+double secondsOf(Fn&& fn) {
+  const auto t0 = std::chrono::steady_clock::now();
+  fn();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// What a run leaves, to show both sides did the same work.
+struct Outcome {
+  double seconds = 0;
+  int awake = 0;
+  float damage = 0;
+};
+
+// --- The engine.
 
 class PieceBrain : public ComponentT<PieceBrain> {
  public:
@@ -101,7 +140,21 @@ class PieceBrain : public ComponentT<PieceBrain> {
   }
 };
 
-void buildCarts(Scene& s) {
+// Drives a wheel towards the other cart every physics step, as a player's thrust would.
+class WheelDrive : public ComponentT<WheelDrive> {
+ public:
+  static constexpr const char* kTypeName = "WheelDrive";
+  float direction = 1;
+
+ protected:
+  void fixedUpdate() override {
+    auto* rb = gameObject().getComponent<Rigidbody2D>();
+    rb->addForce({kDriveForce * direction, 0});
+    rb->addTorque(-kDriveTorque * direction);
+  }
+};
+
+void buildCarts(Scene& s, Case which) {
   GameObject& ground = s.createObject("ground");
   ground.transform().setLocalPosition({0, -0.5f, 0});
   ground.addComponent<BoxCollider2D>().setSize({40, 1});
@@ -117,9 +170,10 @@ void buildCarts(Scene& s) {
       GameObject& go = s.createObject(p.wheel ? "wheel" : "piece", &root.transform());
       go.transform().setLocalPosition({p.local.x, p.local.y, 0});
       Rigidbody2D& rb = go.addComponent<Rigidbody2D>();
-      rb.setVelocity({kCharge * cartFlip(cart), 0});
+      rb.setVelocity({startSpeed(which) * cartFlip(cart), 0});
       if (p.wheel) {
         go.addComponent<CircleCollider2D>().setRadius(kWheelRadius);
+        if (which == Case::Push) go.addComponent<WheelDrive>().direction = cartFlip(cart);
       } else {
         go.addComponent<BoxCollider2D>().setSize(kPieceSize);
       }
@@ -141,159 +195,176 @@ std::filesystem::path makeTempDir() {
   return pattern;
 }
 
-int awakeBodies(const b2World& w) {
-  int n = 0;
-  for (const b2Body* b = w.GetBodyList(); b; b = b->GetNext())
-    if (b->GetType() == b2_dynamicBody && b->IsAwake()) ++n;
-  return n;
-}
+Outcome runEngine(Case which, const std::filesystem::path& dir) {
+  EngineDef def;
+  def.dataDir = dir / "data";
+  def.contentDir = dir / "content";
+  Engine engine(def);
+  registerTimingSystems(engine);
+  PhysicsWorld2D& world = engine.addSystem<PhysicsWorld2D>(engine);
+  engine.addScene(SceneDef{"carts", [which](Scene& s) { buildCarts(s, which); }});
+  engine.loadSceneNow(0);
+  // What a fight keeps running beside the physics: a repeating call, delayed calls and tweens.
+  GameObject& decor = engine.activeScene().createObject("decor");
+  Scheduler& scheduler = engine.system<Scheduler>();
+  Tweens& tweens = engine.system<Tweens>();
+  int ticks = 0;
+  scheduler.repeating(
+      1.5, 1.0, [&ticks] { ++ticks; }, TimeMode::Game, &decor);
+  for (int i = 0; i < 10; ++i) {
+    scheduler.delayedCall(
+        0.5 * i, [] {}, TimeMode::Real);
+    tweens.punchScale(decor.transform(), {0.25f, 0.25f, 0.25f}, 0.5f).setDelay(0.9f * i);
+  }
+  tweens.moveY(decor.transform(), 55, 1.0f);
 
-void BM_EngineFrames(benchmark::State& state) {
-  const std::filesystem::path dir = makeTempDir();
-  int awake = 0, steps = 0;
-  float damage = 0;
-  for (auto _ : state) {
-    EngineDef def;
-    def.dataDir = dir / "data";
-    def.contentDir = dir / "content";
-    Engine engine(def);
-    registerTimingSystems(engine);
-    PhysicsWorld2D& world = engine.addSystem<PhysicsWorld2D>(engine);
-    engine.addScene(SceneDef{"carts", buildCarts});
-    engine.loadSceneNow(0);
-    // What a fight keeps running beside the physics: a repeating call, delayed calls and tweens.
-    GameObject& decor = engine.activeScene().createObject("decor");
-    Scheduler& scheduler = engine.system<Scheduler>();
-    Tweens& tweens = engine.system<Tweens>();
-    int ticks = 0;
-    scheduler.repeating(
-        1.5, 1.0, [&ticks] { ++ticks; }, TimeMode::Game, &decor);
-    for (int i = 0; i < 10; ++i) {
-      scheduler.delayedCall(
-          0.5 * i, [] {}, TimeMode::Real);
-      tweens.punchScale(decor.transform(), {0.25f, 0.25f, 0.25f}, 0.5f).setDelay(0.9f * i);
-    }
-    tweens.moveY(decor.transform(), 55, 1.0f);
-
-    const auto t0 = std::chrono::steady_clock::now();
+  Outcome out;
+  out.seconds = secondsOf([&] {
     for (int i = 0; i < kEngineFrames; ++i)
       engine.runFrame(1.0f / 60.0f);
-    const auto t1 = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-
-    awake = awakeBodies(world.box2d());
-    damage = 0;
-    steps = 0;
-    for (PieceBrain* p : engine.activeScene().findObjectsOfType<PieceBrain>()) {
-      damage += p->damage;
-      steps = p->steps;
-    }
-  }
-  state.counters["steps"] = steps;
-  state.counters["awake_at_end"] = awake;
-  state.counters["damage"] = damage;
-  std::filesystem::remove_all(dir);
+  });
+  out.awake = awakeBodies(world.box2d());
+  for (PieceBrain* p : engine.activeScene().findObjectsOfType<PieceBrain>())
+    out.damage += p->damage;
+  return out;
 }
 
-// --- Case B: the same bodies and welds in a bare Box2D world.
+// --- The same bodies, welds and drive in a bare Box2D world.
 
-void BM_Box2dSteps(benchmark::State& state) {
-  int awake = 0;
-  for (auto _ : state) {
-    b2World world(b2Vec2(0, -9.81f));
-    b2BodyDef gd;
-    gd.position.Set(0, -0.5f);
-    b2PolygonShape groundBox;
-    groundBox.SetAsBox(20, 0.5f);
-    b2FixtureDef gfd;
-    gfd.shape = &groundBox;
-    gfd.density = 1;
-    gfd.friction = 0.4f;
-    world.CreateBody(&gd)->CreateFixture(&gfd);
+Outcome runBox2d(Case which) {
+  b2World world(b2Vec2(0, -9.81f));
+  b2BodyDef gd;
+  gd.position.Set(0, -0.5f);
+  b2PolygonShape groundBox;
+  groundBox.SetAsBox(20, 0.5f);
+  b2FixtureDef gfd;
+  gfd.shape = &groundBox;
+  gfd.density = 1;
+  gfd.friction = 0.4f;
+  world.CreateBody(&gd)->CreateFixture(&gfd);
 
-    const CartShape shape = cartShape();
-    b2PolygonShape pieceBox;
-    pieceBox.SetAsBox(kPieceSize.x * 0.5f, kPieceSize.y * 0.5f);
-    b2CircleShape wheel;
-    wheel.m_radius = kWheelRadius;
-    for (int cart = 0; cart < 2; ++cart) {
-      std::vector<b2Body*> bodies;
-      for (const Piece& p : shape.pieces) {
-        b2BodyDef bd;
-        bd.type = b2_dynamicBody;
-        bd.position.Set(cartOrigin(cart).x + cartFlip(cart) * p.local.x,
-                        cartOrigin(cart).y + p.local.y);
-        bd.linearVelocity.Set(kCharge * cartFlip(cart), 0);
-        bd.angularDamping = 0.05f;
-        b2Body* b = world.CreateBody(&bd);
-        b2FixtureDef fd;
-        fd.shape = p.wheel ? static_cast<const b2Shape*>(&wheel) : &pieceBox;
-        fd.density = 1;
-        fd.friction = 0.4f;
-        b->CreateFixture(&fd);
-        // Mass 1 per body, as the engine sets it.
-        b2MassData md;
-        b->GetMassData(&md);
-        md.I *= 1.0f / md.mass;
-        md.mass = 1;
-        b->SetMassData(&md);
-        bodies.push_back(b);
-      }
-      for (auto [ia, ib] : shape.welds) {
-        b2Body* a = bodies[static_cast<size_t>(ia)];
-        b2Body* b = bodies[static_cast<size_t>(ib)];
-        b2WeldJointDef jd;
-        jd.Initialize(a, b, 0.5f * (a->GetWorldCenter() + b->GetWorldCenter()));
-        world.CreateJoint(&jd);
-      }
+  const CartShape shape = cartShape();
+  b2PolygonShape pieceBox;
+  pieceBox.SetAsBox(kPieceSize.x * 0.5f, kPieceSize.y * 0.5f);
+  b2CircleShape wheel;
+  wheel.m_radius = kWheelRadius;
+  std::vector<std::pair<b2Body*, float>> wheels;
+  for (int cart = 0; cart < 2; ++cart) {
+    std::vector<b2Body*> bodies;
+    for (const Piece& p : shape.pieces) {
+      b2BodyDef bd;
+      bd.type = b2_dynamicBody;
+      bd.position.Set(cartOrigin(cart).x + cartFlip(cart) * p.local.x,
+                      cartOrigin(cart).y + p.local.y);
+      bd.linearVelocity.Set(startSpeed(which) * cartFlip(cart), 0);
+      bd.angularDamping = 0.05f;
+      b2Body* b = world.CreateBody(&bd);
+      b2FixtureDef fd;
+      fd.shape = p.wheel ? static_cast<const b2Shape*>(&wheel) : &pieceBox;
+      fd.density = 1;
+      fd.friction = 0.4f;
+      b->CreateFixture(&fd);
+      // Mass 1 per body, as the engine sets it.
+      b2MassData md;
+      b->GetMassData(&md);
+      md.I *= 1.0f / md.mass;
+      md.mass = 1;
+      b->SetMassData(&md);
+      bodies.push_back(b);
+      if (p.wheel && which == Case::Push) wheels.emplace_back(b, cartFlip(cart));
     }
+    for (auto [ia, ib] : shape.welds) {
+      b2Body* a = bodies[static_cast<size_t>(ia)];
+      b2Body* b = bodies[static_cast<size_t>(ib)];
+      b2WeldJointDef jd;
+      jd.Initialize(a, b, 0.5f * (a->GetWorldCenter() + b->GetWorldCenter()));
+      world.CreateJoint(&jd);
+    }
+  }
 
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kBox2dSteps; ++i)
+  Outcome out;
+  out.seconds = secondsOf([&] {
+    for (int i = 0; i < kBox2dSteps; ++i) {
+      for (auto [b, direction] : wheels) {
+        b->ApplyForceToCenter(b2Vec2(kDriveForce * direction, 0), true);
+        b->ApplyTorque(-kDriveTorque * direction, true);
+      }
       world.Step(kStep, 8, 3);
-    const auto t1 = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    awake = awakeBodies(world);
-  }
-  state.counters["steps"] = kBox2dSteps;
-  state.counters["awake_at_end"] = awake;
+    }
+  });
+  out.awake = awakeBodies(world);
+  return out;
 }
 
-BENCHMARK(BM_EngineFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Box2dSteps)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
 
-// Remembers each benchmark's time per iteration as it prints it.
+// One iteration is a round: an engine run and a Box2D run, in turns first, so that neither
+// side always meets a warm or a cold machine. The reported time is the engine's.
+void BM_EngineVsBox2d(benchmark::State& state, Case which) {
+  const std::filesystem::path dir = makeTempDir();
+  std::vector<double> engineSeconds, box2dSeconds, ratios;
+  Outcome e, b;
+  for (auto _ : state) {
+    if (ratios.size() % 2 == 0) {
+      e = runEngine(which, dir);
+      b = runBox2d(which);
+    } else {
+      b = runBox2d(which);
+      e = runEngine(which, dir);
+    }
+    state.SetIterationTime(e.seconds);
+    engineSeconds.push_back(e.seconds);
+    box2dSeconds.push_back(b.seconds);
+    ratios.push_back(e.seconds / b.seconds);
+  }
+  std::filesystem::remove_all(dir);
+  state.counters["engine_ms"] = median(engineSeconds) * 1e3;
+  state.counters["box2d_ms"] = median(box2dSeconds) * 1e3;
+  state.counters["ratio"] = median(ratios);
+  state.counters["awake_engine"] = e.awake;
+  state.counters["awake_box2d"] = b.awake;
+  state.counters["damage"] = e.damage;
+  state.SetLabel(caseName(which));
+}
+
+// Keeps each case's median ratio as the runs are printed.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  // No colours: the ratio line must come out clean for scripts that read it.
+  // No colours: the ratio lines must come out clean for scripts that read them.
   RatioReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration)
-        seconds_[r.run_name.function_name] =
-            r.real_accumulated_time / static_cast<double>(r.iterations);
+      if (r.run_type == Run::RT_Iteration) {
+        auto it = r.counters.find("ratio");
+        if (it != r.counters.end()) ratios_.emplace_back(r.report_label, it->second.value);
+      }
     ConsoleReporter::ReportRuns(runs);
   }
-  double seconds(const std::string& name) const {
-    auto it = seconds_.find(name);
-    return it == seconds_.end() ? 0 : it->second;
-  }
+  const std::vector<std::pair<std::string, double>>& ratios() const { return ratios_; }
 
  private:
-  std::map<std::string, double> seconds_;
+  std::vector<std::pair<std::string, double>> ratios_;
 };
 
 }  // namespace
 }  // namespace ink
 
 int main(int argc, char** argv) {
+  for (ink::Case c : {ink::Case::Collide, ink::Case::Push})
+    benchmark::RegisterBenchmark((std::string("BM_EngineVsBox2d/") + ink::caseName(c)).c_str(),
+                                 ink::BM_EngineVsBox2d, c)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(ink::kRounds);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   ink::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const double engine = reporter.seconds("BM_EngineFrames");
-  const double box2d = reporter.seconds("BM_Box2dSteps");
-  if (engine > 0 && box2d > 0) std::printf("ratio engine/box2d = %.2f\n", engine / box2d);
+  for (const auto& [name, ratio] : reporter.ratios())
+    std::printf("ratio engine/box2d (%s) = %.2f\n", name.c_str(), ratio);
   return 0;
 }

@@ -5,8 +5,6 @@
 
 namespace ink {
 namespace {
-constexpr float kDeg = 3.14159265358979323846f / 180.0f;
-
 float wrap360(float deg) {
   float d = std::fmod(deg, 360.0f);
   if (d < 0) d += 360.0f;
@@ -16,9 +14,9 @@ float wrap360(float deg) {
 }  // namespace
 
 Quat quatFromEuler(const Vec3& degrees) {
-  const Quat qx = glm::angleAxis(degrees.x * kDeg, Vec3(1, 0, 0));
-  const Quat qy = glm::angleAxis(degrees.y * kDeg, Vec3(0, 1, 0));
-  const Quat qz = glm::angleAxis(degrees.z * kDeg, Vec3(0, 0, 1));
+  const Quat qx = glm::angleAxis(degrees.x * kDegToRad, Vec3(1, 0, 0));
+  const Quat qy = glm::angleAxis(degrees.y * kDegToRad, Vec3(0, 1, 0));
+  const Quat qz = glm::angleAxis(degrees.z * kDegToRad, Vec3(0, 0, 1));
   return qy * qx * qz;
 }
 
@@ -38,7 +36,7 @@ Vec3 eulerFromQuat(const Quat& qin) {
     z = 0;
     y = std::atan2(-m[0][2], m[0][0]);
   }
-  return {wrap360(x / kDeg), wrap360(y / kDeg), wrap360(z / kDeg)};
+  return {wrap360(x * kRadToDeg), wrap360(y * kRadToDeg), wrap360(z * kRadToDeg)};
 }
 
 Quat lookRotation(const Vec3& forward, const Vec3& up) {
@@ -56,7 +54,7 @@ Quat lookRotation(const Vec3& forward, const Vec3& up) {
 
 float angleZ(const Quat& q) {
   const Vec3 right = q * Vec3(1, 0, 0);
-  return std::atan2(right.y, right.x) / kDeg;
+  return std::atan2(right.y, right.x) * kRadToDeg;
 }
 
 void rgbToHsv(const Color& c, float& h, float& s, float& v) {

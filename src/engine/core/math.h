@@ -20,6 +20,11 @@ struct Color {
 
 inline constexpr Quat kQuatIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 
+/// Degrees in a radian and radians in a degree; the engine's API speaks degrees, Box2D and glm
+/// radians.
+inline constexpr float kRadToDeg = 57.29577951308232f;
+inline constexpr float kDegToRad = 0.017453292519943295f;
+
 /// Rotation from Euler angles in degrees, applied about z, then x, then y.
 Quat quatFromEuler(const Vec3& degrees);
 /// Euler angles in degrees (each in [0, 360)) that give back the rotation with quatFromEuler.

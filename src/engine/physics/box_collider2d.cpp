@@ -11,7 +11,7 @@ void BoxCollider2D::setSize(const Vec2& size) {
   shapeChanged();
 }
 
-bool BoxCollider2D::makeShapes(const Affine2& toBody, std::vector<Shape2D>& out,
+bool BoxCollider2D::makeShapes(const Affine2D& toBody, std::vector<Shape2D>& out,
                                std::string& error) const {
   if (!(size_.x > 0 && size_.y > 0)) {
     error = "size must be above zero on both axes, got (" + formatNumber(size_.x) + ", " +

@@ -13,11 +13,12 @@ class BoxCollider2D : public ComponentT<BoxCollider2D, Collider2D> {
     f("size", &BoxCollider2D::size_);
   }
 
+  /// Width and height in metres, in the object's space (before its scale).
   Vec2 size() const { return size_; }
   void setSize(const Vec2& size);
 
  protected:
-  bool makeShapes(const Affine2& toBody, std::vector<Shape2D>& out,
+  bool makeShapes(const Affine2D& toBody, std::vector<Shape2D>& out,
                   std::string& error) const override;
 
  private:

@@ -11,7 +11,7 @@ void CircleCollider2D::setRadius(float radius) {
   shapeChanged();
 }
 
-bool CircleCollider2D::makeShapes(const Affine2& toBody, std::vector<Shape2D>& out,
+bool CircleCollider2D::makeShapes(const Affine2D& toBody, std::vector<Shape2D>& out,
                                   std::string& error) const {
   if (!(radius_ > 0)) {
     error = "radius must be above zero, got " + formatNumber(radius_);

@@ -13,11 +13,12 @@ class CircleCollider2D : public ComponentT<CircleCollider2D, Collider2D> {
     f("radius", &CircleCollider2D::radius_);
   }
 
+  /// Metres, in the object's space (before its scale).
   float radius() const { return radius_; }
   void setRadius(float radius);
 
  protected:
-  bool makeShapes(const Affine2& toBody, std::vector<Shape2D>& out,
+  bool makeShapes(const Affine2D& toBody, std::vector<Shape2D>& out,
                   std::string& error) const override;
 
  private:

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/affine2d.h"
 #include "engine/core/fields.h"
-#include "engine/physics/b2_convert.h"
 #include "engine/physics/pose_link.h"
 #include "engine/physics/shape_builder.h"
 
@@ -26,24 +26,30 @@ class Collider2D : public Component {
   Collider2D(const Collider2D&) = default;
   ~Collider2D() override;
 
+  /// A trigger reports overlaps but lets bodies pass through.
   bool isTrigger() const { return isTrigger_; }
   void setTrigger(bool trigger);
-  /// Centre of the shape in the object's own space.
+  /// Centre of the shape in the object's own space, in metres before the object's scale.
   Vec2 offset() const { return offset_; }
   void setOffset(const Vec2& offset);
-  /// Only spreads the body's mass; see Rigidbody2D.
+  /// Kilograms per square metre. Only spreads the body's mass, which sets its inertia; see
+  /// Rigidbody2D.
   float density() const { return density_; }
   void setDensity(float density);
+  /// Friction coefficient, usually in [0, 1].
   float friction() const { return friction_; }
   void setFriction(float friction);
+  /// Restitution, usually in [0, 1]: 0 stops dead, 1 bounces back at full speed.
   float bounciness() const { return bounciness_; }
   void setBounciness(float bounciness);
 
+  /// Its object's layer, 0..31.
   int layer() const;
   /// The body this collider belongs to; null when it stands alone on its own static body.
   Rigidbody2D* attachedRigidbody();
-  /// True when a world point lies inside one of the collider's shapes.
+  /// True when a world point (metres) lies inside one of the collider's shapes.
   bool overlapPoint(const Vec2& point) const;
+  /// The Box2D fixtures that make the collider now; empty while it is not in the world.
   const std::vector<b2Fixture*>& fixtures() const { return live_.value.fixtures; }
 
  protected:
@@ -54,10 +60,10 @@ class Collider2D : public Component {
         "bounciness", &Collider2D::bounciness_);
   }
 
-  /// Appends the shapes of the collider mapped by `toBody` (object space to body space).
+  /// Appends the shapes of the collider mapped by `toBody` (object space to body space, metres).
   /// Returns false with `error` set when the collider's own settings cannot make a shape; a
   /// map that squashes the shape flat just appends nothing.
-  virtual bool makeShapes(const Affine2& toBody, std::vector<Shape2D>& out,
+  virtual bool makeShapes(const Affine2D& toBody, std::vector<Shape2D>& out,
                           std::string& error) const = 0;
   /// Derived setters call this after changing the geometry.
   void shapeChanged();
@@ -71,6 +77,18 @@ class Collider2D : public Component {
  private:
   friend class PhysicsWorld2D;
 
+  /// Makes the fixtures on `body` from the settings and the object's placement on it.
+  void buildFixtures(b2Body& body);
+  /// Rebuilds the shapes when the object moved relative to the body (or always). Shapes of the
+  /// same kinds are edited in place, so touching contacts carry on.
+  void reshape(b2Body& body, bool always);
+  void destroyFixtures(b2Body& body);
+  /// The shapes under a map into the body; remembers the map.
+  std::vector<Shape2D> shapesFor(const Affine2D& toBody);
+  void addFixtures(b2Body& body, std::vector<Shape2D>& shapes);
+  /// The body the fixtures are on, or null.
+  b2Body* box2dBody() const;
+
   enum class List { None, Standalone, Compound };
   struct Live {
     PhysicsWorld2D* world = nullptr;
@@ -78,7 +96,7 @@ class Collider2D : public Component {
     b2Body* ownBody = nullptr;         // static body of a lone collider
     PoseLink ownLink;
     std::vector<b2Fixture*> fixtures;
-    Affine2 built;          // object-to-body map the fixtures were made with
+    Affine2D built;         // object-to-body map the fixtures were made with
     uint64_t relStamp = 0;  // stamp of the object relative to its body's (compound)
     List list = List::None;
     int slot = -1;

@@ -10,12 +10,13 @@ class Collider2D;
 class GameObject;
 class Rigidbody2D;
 
-/// One point of a contact, in world space.
+/// One point of a contact.
 struct ContactPoint2D {
+  /// World position, metres.
   Vec2 point{0, 0};
-  /// Points from the other collider towards the receiver's own.
+  /// Unit vector from the other collider towards the receiver's own.
   Vec2 normal{0, 0};
-  /// Negative when the shapes overlap.
+  /// Metres; negative when the shapes overlap.
   float separation = 0;
 };
 
@@ -29,9 +30,10 @@ struct Collision2D {
   Rigidbody2D* rigidbody = nullptr;
   /// Body of the receiver's collider, may be null likewise.
   Rigidbody2D* otherRigidbody = nullptr;
-  /// The other body's velocity minus the receiver's, as the contact began (before the solver
-  /// pushed the bodies apart).
+  /// The other body's velocity minus the receiver's, in metres per second, as the contact
+  /// began (before the solver pushed the bodies apart).
   Vec2 relativeVelocity{0, 0};
+  /// Points filled in `contacts`, 0 to 2.
   int contactCount = 0;
   std::array<ContactPoint2D, 2> contacts{};
 

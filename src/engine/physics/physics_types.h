@@ -7,7 +7,8 @@ namespace ink {
 /// How a body moves: by forces, by its velocity alone, or not at all.
 enum class BodyType2D { Dynamic, Kinematic, Static };
 
-/// How addForce and addTorque apply their amount: spread over the step, or all at once.
+/// How addForce and addTorque apply their amount: spread over the step (newtons, newton-metres)
+/// or all at once (newton-seconds, newton-metre-seconds).
 enum class ForceMode { Force, Impulse };
 
 /// Every layer, for the layer masks of queries.

@@ -7,37 +7,36 @@
 
 #include "engine/core/engine_system.h"
 #include "engine/core/math.h"
+#include "engine/physics/contact_dispatch.h"
 #include "engine/physics/layer_matrix.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/raycast_hit2d.h"
 #include "engine/physics/world_callbacks.h"
 
-class b2Body;
-class b2Fixture;
-class b2Joint;
 class b2World;
-struct b2Transform;
 
 namespace ink {
 
 class Collider2D;
+class Component;
 class Engine;
 class FixedJoint2D;
 class Rigidbody2D;
-class Transform;
 
 /// Settings of a physics world.
 struct PhysicsWorldDef {
+  /// Metres per second squared.
   Vec2 gravity{0, -9.81f};
+  /// Solver iterations per step (Box2D's velocity and position passes).
   int velocityIterations = 8;
   int positionIterations = 3;
 };
 
 /// The 2D physics of the engine: a Box2D world stepped once per fixed step. Before a step,
-/// bodies whose transforms game code moved are teleported there and pending colliders and
-/// joints are attached; after it, moving bodies write their pose back to their transforms and
-/// contact begins go to the components of both sides. Register one per engine with
-/// engine.addSystem<PhysicsWorld2D>(engine).
+/// physics components whose removal was asked for leave the world, bodies whose transforms
+/// game code moved are teleported there and pending colliders and joints are attached; after
+/// it, moving bodies write their pose back to their transforms and contact begins go to the
+/// components of both sides. Register one per engine with engine.addSystem<PhysicsWorld2D>(engine).
 class PhysicsWorld2D final : public EngineSystem {
  public:
   explicit PhysicsWorld2D(Engine& engine, const PhysicsWorldDef& def = {});
@@ -47,23 +46,25 @@ class PhysicsWorld2D final : public EngineSystem {
 
   Engine& engine() const { return engine_; }
 
+  /// Metres per second squared.
   Vec2 gravity() const;
-  void setGravity(const Vec2& g);
+  void setGravity(const Vec2& metresPerSecondSquared);
 
   /// Whether objects on layers a and b collide (both ways). Layers are 0..31.
   void setLayerCollision(int a, int b, bool collide);
   bool layerCollides(int a, int b) const { return layers_.collides(a, b); }
 
-  /// The first collider containing the point on a layer in the mask, or null.
+  /// The first collider containing the world point (metres) on a layer in the mask, or null.
   Collider2D* overlapPoint(const Vec2& point, uint32_t layerMask = kAllLayers);
-  /// The nearest collider along the ray on a layer in the mask. A ray that starts inside a
-  /// collider hits it at distance 0; a zero direction is the point query.
+  /// The nearest collider along the ray from origin (metres) in direction (any length) within
+  /// distance (metres), on a layer in the mask. A ray that starts inside a collider hits it at
+  /// distance 0; a zero direction is the point query.
   RaycastHit2D raycast(const Vec2& origin, const Vec2& direction,
                        float distance = std::numeric_limits<float>::infinity(),
                        uint32_t layerMask = kAllLayers);
 
   /// Brings bodies, shapes and welds in line with the scene now. Runs before every step and
-  /// every query; call it after moving things when reading the Box2D world directly.
+  /// every query; call it after changing things when reading the Box2D world directly.
   void syncTransforms();
 
   b2World& box2d() { return *world_; }
@@ -72,10 +73,13 @@ class PhysicsWorld2D final : public EngineSystem {
   void fixedStep() override;
 
  private:
+  // The components tell the world what happens to them.
   friend class Rigidbody2D;
   friend class Collider2D;
   friend class FixedJoint2D;
-  friend class DestructionRelay;
+
+  class PoseSync;
+  class Relay;
 
   // Bodies.
   void addBody(Rigidbody2D& rb);
@@ -83,16 +87,14 @@ class PhysicsWorld2D final : public EngineSystem {
   void disableBody(Rigidbody2D& rb);
   void destroyBody(Rigidbody2D& rb);
   void bodyMoved(Rigidbody2D& rb);
-  void teleport(Rigidbody2D& rb);
 
   // Colliders.
   void queueCollider(Collider2D& c);
-  void detachCollider(Collider2D& c);
+  /// Takes the collider off its body. With bodyGoing its fixtures are left for the body's own
+  /// destruction to take.
+  void detachCollider(Collider2D& c, bool bodyGoing = false);
   void forgetCollider(Collider2D& c);
   void attachCollider(Collider2D& c, Rigidbody2D* rb);
-  void buildFixtures(Collider2D& c, b2Body& body);
-  /// Rebuilds the shapes when the object moved relative to the body (or always).
-  void reshape(Collider2D& c, b2Body& body, bool always);
   void refilter(Collider2D& c);
   void settleColliders();
 
@@ -102,48 +104,29 @@ class PhysicsWorld2D final : public EngineSystem {
   void forgetJoint(FixedJoint2D& j);
   void settleJoints();
 
-  void compactBodies();
-  void writeBack();
-  void dispatchContacts();
+  /// Takes out of the world, now, what is to be destroyed at the end of the frame.
+  void dropDoomed();
 
-  // Box2D destroyed these along with a body.
-  static void jointGone(b2Joint& joint);
-  static void fixtureGone(b2Fixture& fixture);
-
+  // Colliders and joints wait in a pending list, flagged on themselves so they are listed once.
   template <class T>
-  static void listRemove(std::vector<T*>& list, T& item, int& slot);
+  static void addPending(std::vector<T*>& list, T& item);
+  template <class T>
+  static void dropPending(std::vector<T*>& list, T& item);
 
   Engine& engine_;
   PhysicsWorldDef def_;
   LayerMatrix layers_;
-  ContactRecorder recorder_;
+  ContactDispatch contacts_;
   LayerFilter filter_{layers_};
-  DestructionRelay relay_;
+  std::unique_ptr<Relay> relay_;
   std::unique_ptr<b2World> world_;
-
-  std::vector<Rigidbody2D*> bodies_;     // enabled bodies, parents before children
-  bool bodiesDirty_ = false;             // holes or order to fix
-  std::vector<Collider2D*> standalone_;  // colliders on static bodies of their own
-  std::vector<Collider2D*> compound_;    // colliders below their body's object
-  // Colliders and joints wait in a pending list, flagged on themselves so they are listed once.
-  template <class T>
-  static void addPending(std::vector<T*>& list, T& item) {
-    auto& live = item.live_.value;
-    if (live.pending) return;
-    live.pending = true;
-    list.push_back(&item);
-  }
-  template <class T>
-  static void dropPending(std::vector<T*>& list, T& item) {
-    auto& live = item.live_.value;
-    if (!live.pending) return;
-    std::erase(list, &item);
-    live.pending = false;
-  }
+  std::unique_ptr<PoseSync> poses_;
 
   std::vector<Collider2D*> pendingColliders_;
   std::vector<FixedJoint2D*> pendingJoints_;
-  std::vector<ContactBegin> dispatching_;  // reused between steps
+  // Reused by dropDoomed between steps.
+  std::vector<Rigidbody2D*> doomedBodies_;
+  std::vector<Collider2D*> doomedColliders_;
 };
 
 }  // namespace ink

@@ -9,7 +9,7 @@ void PolygonCollider2D::setPoints(std::vector<Vec2> points) {
   shapeChanged();
 }
 
-bool PolygonCollider2D::makeShapes(const Affine2& toBody, std::vector<Shape2D>& out,
+bool PolygonCollider2D::makeShapes(const Affine2D& toBody, std::vector<Shape2D>& out,
                                    std::string& error) const {
   std::vector<Vec2> p = points_;
   for (Vec2& v : p)

@@ -16,11 +16,12 @@ class PolygonCollider2D : public ComponentT<PolygonCollider2D, Collider2D> {
     f("points", &PolygonCollider2D::points_);
   }
 
+  /// Metres, in the object's space (before its scale).
   const std::vector<Vec2>& points() const { return points_; }
   void setPoints(std::vector<Vec2> points);
 
  protected:
-  bool makeShapes(const Affine2& toBody, std::vector<Shape2D>& out,
+  bool makeShapes(const Affine2D& toBody, std::vector<Shape2D>& out,
                   std::string& error) const override;
 
  private:

@@ -10,9 +10,11 @@ namespace ink {
 
 class Transform;
 
-/// A 2D body pose: world position and angle in radians.
+/// A 2D body pose, as Box2D keeps it.
 struct Pose2D {
+  /// World position, metres.
   b2Vec2 position{0, 0};
+  /// Radians, counter-clockwise.
   float angle = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/b2_convert.h"
+#include "engine/physics/box2d_links.h"
 #include "engine/physics/diagnostics.h"
 #include "engine/physics/physics_world2d.h"
 
@@ -23,6 +24,22 @@ Rigidbody2D::~Rigidbody2D() {
 void Rigidbody2D::release() {
   Live& l = live_.value;
   if (l.body && l.world) l.world->destroyBody(*this);
+}
+
+b2BodyDef Rigidbody2D::bodyDef(const Pose2D& pose) const {
+  b2BodyDef d;
+  d.type = toB2(bodyType_);
+  d.position = pose.position;
+  d.angle = pose.angle;
+  d.linearVelocity = toB2(velocity_);
+  d.angularVelocity = angularVelocity_ * kDegToRad;
+  d.linearDamping = linearDrag_;
+  d.angularDamping = angularDrag_;
+  d.gravityScale = gravityScale_;
+  d.fixedRotation = freezeRotation_;
+  d.bullet = continuous_;
+  d.userData.pointer = userData(*this);
+  return d;
 }
 
 void Rigidbody2D::onEnable() {
@@ -52,7 +69,7 @@ void Rigidbody2D::setBodyType(BodyType2D type) {
   if (b2Body* b = body()) {
     if (b->GetType() == toB2(type)) return;
     b->SetType(toB2(type));
-    applyMass();
+    resetMassData();
   }
 }
 
@@ -68,7 +85,7 @@ void Rigidbody2D::setMass(float mass) {
     return;
   }
   mass_ = mass;
-  applyMass();
+  resetMassData();
 }
 
 void Rigidbody2D::setGravityScale(float scale) {
@@ -90,7 +107,7 @@ void Rigidbody2D::setFreezeRotation(bool freeze) {
   freezeRotation_ = freeze;
   if (b2Body* b = body()) {
     b->SetFixedRotation(freeze);
-    applyMass();  // Box2D recomputes the mass from densities here
+    resetMassData();  // Box2D recomputes the mass from densities here
   }
 }
 
@@ -104,11 +121,11 @@ Vec2 Rigidbody2D::velocity() const {
   return b ? toVec2(b->GetLinearVelocity()) : velocity_;
 }
 
-void Rigidbody2D::setVelocity(const Vec2& v) {
+void Rigidbody2D::setVelocity(const Vec2& metresPerSecond) {
   if (b2Body* b = body()) {
-    b->SetLinearVelocity(toB2(v));
+    b->SetLinearVelocity(toB2(metresPerSecond));
   } else {
-    velocity_ = v;
+    velocity_ = metresPerSecond;
   }
 }
 
@@ -170,7 +187,7 @@ void Rigidbody2D::wakeUp() {
   if (b2Body* b = body()) b->SetAwake(true);
 }
 
-void Rigidbody2D::applyMass() {
+void Rigidbody2D::resetMassData() {
   b2Body* b = body();
   if (!b || b->GetType() != b2_dynamicBody) return;
   // Densities give the shape of the mass; its amount is ours.

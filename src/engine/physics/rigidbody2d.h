@@ -7,6 +7,7 @@
 #include "engine/physics/pose_link.h"
 
 class b2Body;
+struct b2BodyDef;
 
 namespace ink {
 
@@ -16,7 +17,8 @@ class PhysicsWorld2D;
 /// A simulated body. Colliders on its object and below it (down to the next body) make its
 /// shape. The mass is set here, not derived from the colliders: their densities only spread it
 /// out, which sets the inertia. The Box2D body exists from the first time the component is
-/// enabled until it is destroyed; while its object is inactive the body is switched off.
+/// enabled until its removal (or its object's) is asked for: it leaves the world before the next
+/// step, not at the end of the frame. While its object is inactive the body is switched off.
 class Rigidbody2D : public ComponentT<Rigidbody2D> {
  public:
   static constexpr const char* kTypeName = "Rigidbody2D";
@@ -32,13 +34,16 @@ class Rigidbody2D : public ComponentT<Rigidbody2D> {
   /// true: kinematic; false: dynamic.
   void setKinematic(bool kinematic);
 
+  /// Kilograms. Values at or below zero are refused with a warning.
   float mass() const { return mass_; }
-  /// Values at or below zero are refused with a warning.
   void setMass(float mass);
+  /// Multiplies the world's gravity for this body; 0 floats.
   float gravityScale() const { return gravityScale_; }
   void setGravityScale(float scale);
+  /// Linear damping, in 1/s: slows the body in proportion to its speed.
   float linearDrag() const { return linearDrag_; }
   void setLinearDrag(float drag);
+  /// Angular damping, in 1/s.
   float angularDrag() const { return angularDrag_; }
   void setAngularDrag(float drag);
   bool freezeRotation() const { return freezeRotation_; }
@@ -47,25 +52,32 @@ class Rigidbody2D : public ComponentT<Rigidbody2D> {
   bool continuous() const { return continuous_; }
   void setContinuous(bool continuous);
 
+  /// Metres per second, of the centre of mass.
   Vec2 velocity() const;
-  void setVelocity(const Vec2& v);
+  void setVelocity(const Vec2& metresPerSecond);
   /// Degrees per second, counter-clockwise.
   float angularVelocity() const;
   void setAngularVelocity(float degreesPerSecond);
 
-  /// World position of the body origin (its object's position).
+  /// World position of the body origin (its object's position), in metres.
   Vec2 position() const;
   /// Degrees, counter-clockwise, as the object shows on screen.
   float rotation() const;
+  /// World centre of mass, in metres.
   Vec2 worldCenterOfMass() const;
 
-  /// At the centre of mass. No effect before the body exists.
+  /// At the centre of mass: newtons (Force, spread over the step) or newton-seconds (Impulse,
+  /// at once). No effect before the body exists.
   void addForce(const Vec2& force, ForceMode mode = ForceMode::Force);
-  /// Newton-metres (Force) or their impulse (Impulse).
+  /// Newton-metres (Force) or newton-metre-seconds (Impulse), counter-clockwise.
   void addTorque(float torque, ForceMode mode = ForceMode::Force);
 
   bool isAwake() const;
   void wakeUp();
+
+  /// Spreads mass() over the colliders' shapes again. The physics does this whenever a collider
+  /// or the body type changes; there is no need to call it by hand.
+  void resetMassData();
 
   /// The Box2D body, or null before the first enable.
   b2Body* body() const { return live_.value.body; }
@@ -80,9 +92,9 @@ class Rigidbody2D : public ComponentT<Rigidbody2D> {
 
  private:
   friend class PhysicsWorld2D;
-  friend class Collider2D;
 
-  void applyMass();
+  /// A Box2D body with this body's settings at a pose.
+  b2BodyDef bodyDef(const Pose2D& pose) const;
   void release();
 
   struct Live {

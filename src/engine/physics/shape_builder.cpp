@@ -137,7 +137,7 @@ OutlineProblem checkOutline(std::span<const Vec2> points) {
   return OutlineProblem::None;
 }
 
-void addOutline(std::span<const Vec2> points, const Affine2& toBody, std::vector<Shape2D>& out) {
+void addOutline(std::span<const Vec2> points, const Affine2D& toBody, std::vector<Shape2D>& out) {
   std::vector<Vec2> p;
   p.reserve(points.size());
   for (const Vec2& v : points)
@@ -157,8 +157,9 @@ void addOutline(std::span<const Vec2> points, const Affine2& toBody, std::vector
   addTriangles(std::move(p), out);
 }
 
-void addCircle(const Vec2& center, float radius, const Affine2& toBody, std::vector<Shape2D>& out) {
-  const float r = radius * std::max(glm::length(toBody.c0), glm::length(toBody.c1));
+void addCircle(const Vec2& center, float radius, const Affine2D& toBody,
+               std::vector<Shape2D>& out) {
+  const float r = radius * std::max(glm::length(toBody.x), glm::length(toBody.y));
   if (!(r >= kMinEdge)) return;
   b2CircleShape s;
   s.m_p = toB2(toBody.apply(center));

@@ -32,6 +32,10 @@ struct BoundRoutine {
   std::tuple<Args...> args;
 };
 
+/// What start takes for a routine: a Sequence already made may point into a dead closure.
+template <class F>
+concept NotASequence = !std::same_as<std::decay_t<F>, Sequence>;
+
 /// A started routine's frame and what it may point into, destroyed in that order.
 struct StartedRoutine {
   std::shared_ptr<void> bound;
@@ -81,7 +85,8 @@ class SequenceHandle {
 /// With an owner, a call or sequence ends when the owner is destroyed (from the moment destroy is
 /// asked); a sequence also ends when it would resume while its owner's object is inactive in the
 /// hierarchy. On a scene load everything of the old scene ends: what its objects own and what has
-/// no owner but was made while it was active. Persistent owners keep theirs.
+/// no owner but was made while it was active; what its teardown (onDestroy hooks, frame
+/// destructors) would make for it is refused. Persistent owners keep theirs.
 class Scheduler final : public EngineSystem {
  public:
   explicit Scheduler(Engine& engine);
@@ -108,7 +113,7 @@ class Scheduler final : public EngineSystem {
   /// the owner is being destroyed, its object is inactive in the hierarchy or its scene is
   /// being unloaded, and once the engine is shutting down. An exception a sequence ends with is
   /// thrown out of the call that resumed it, after the sequence ended.
-  template <std::derived_from<Component> Owner, class F, class... Args>
+  template <std::derived_from<Component> Owner, detail::NotASequence F, class... Args>
   SequenceHandle start(Owner& owner, F&& routine, Args&&... args);
   /// Not a made Sequence: a coroutine lambda called in place dies at the end of the statement
   /// and its frame would read the freed captures. Pass the routine itself.
@@ -143,7 +148,7 @@ class Scheduler final : public EngineSystem {
   bool shutDown_ = false;
 };
 
-template <std::derived_from<Component> Owner, class F, class... Args>
+template <std::derived_from<Component> Owner, detail::NotASequence F, class... Args>
 SequenceHandle Scheduler::start(Owner& owner, F&& routine, Args&&... args) {
   using Fn = std::decay_t<F>;
   constexpr bool member = std::is_member_function_pointer_v<Fn>;

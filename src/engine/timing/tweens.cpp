@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
 #include "engine/timing/pass_depth.h"
 #include "engine/timing/tween_state.h"
 
@@ -128,6 +129,12 @@ Tween Tweens::shakePosition(Transform& t, float duration, float strength, int vi
       true);
   tween.setSnapping(snapping);
   return tween;
+}
+
+Tween Tweens::fieldOfView(Camera& camera, float degrees, float duration) {
+  Ref<Camera> cam(camera);
+  return floatTo([cam] { return cam->fieldOfView(); }, [cam](float v) { cam->setFieldOfView(v); },
+                 degrees, duration, &camera);
 }
 
 Tween Tweens::floatTo(std::function<float()> get, std::function<void(float)> set, float to,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ui/affine2d.h"
+#include "engine/core/affine2d.h"
 #include "engine/ui/rect2d.h"
 
 namespace ink {

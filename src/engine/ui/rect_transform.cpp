@@ -61,7 +61,7 @@ RectPlacement RectTransform::place(const RectLayout& l, const RectPlacement& par
 void RectTransform::transformOf(const GameObject& object, Vec2& scale, float& angle) {
   const Transform& t = object.transform();
   scale = Vec2(t.localScale());
-  angle = glm::radians(angleZ(t.localRotation()));
+  angle = angleZ(t.localRotation()) * kDegToRad;
   // angleZ reports [0, 360); whole turns are no rotation and keep rectangles axis-aligned.
   if (std::fabs(std::remainder(angle, 6.28318531f)) < 1e-6f) angle = 0;
 }

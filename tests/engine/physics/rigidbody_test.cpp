@@ -125,5 +125,28 @@ TEST_F(RigidbodyTest, PoseIsWrittenBackUnderAnyParent) {
   }
 }
 
+// A body asleep under a moving parent body stays where it lies: the parent carrying its
+// transform along is no reason to move it.
+TEST_F(RigidbodyTest, SleepingChildBodyStaysPutWhileItsParentBodyMoves) {
+  GameObject *cart = nullptr, *piece = nullptr;
+  start([&](Scene& s) {
+    ground(s);
+    cart = &box(s, "cart", {0, 5}, {1, 1}, BodyType2D::Kinematic);
+    piece = &box(s, "piece", {0, -4.5f}, {1, 1}, BodyType2D::Dynamic, false, &cart->transform());
+  });
+  t.frames(90);
+  Rigidbody2D& rb = *piece->getComponent<Rigidbody2D>();
+  ASSERT_FALSE(rb.isAwake());
+  const float restY = piece->transform().position().y;
+  ASSERT_NEAR(restY, 0.5f, 0.02f);
+
+  cart->getComponent<Rigidbody2D>()->setVelocity({2, 0});
+  t.frames(60);
+  EXPECT_GT(cart->transform().position().x, 1.9f);
+  EXPECT_NEAR(rb.position().x, 0, 1e-3f);
+  EXPECT_NEAR(piece->transform().position().x, 0, 1e-3f);
+  EXPECT_NEAR(piece->transform().position().y, restY, 1e-3f);
+}
+
 }  // namespace
 }  // namespace ink::test

@@ -7,8 +7,8 @@
 
 namespace ink {
 
-/// A 2D affine map: p -> x * p.x + y * p.y + origin. Carries UI rectangles from their local
-/// space to the screen (translation, rotation about z, scale, the canvas's y flip).
+/// A 2D affine map: p -> x * p.x + y * p.y + origin. Carries UI rectangles to the screen and
+/// collider outlines from their object's space into their body's.
 struct Affine2D {
   Vec2 x{1, 0};
   Vec2 y{0, 1};
@@ -26,6 +26,13 @@ struct Affine2D {
   float determinant() const { return x.x * y.y - y.x * x.y; }
   /// No rotation or shear: rectangles stay axis-aligned.
   bool isAxisAligned() const { return x.y == 0 && y.x == 0; }
+  /// Every coefficient within eps of the other map's.
+  bool nearlyEqual(const Affine2D& o, float eps) const {
+    auto close = [eps](Vec2 a, Vec2 b) {
+      return std::abs(a.x - b.x) <= eps && std::abs(a.y - b.y) <= eps;
+    };
+    return close(x, o.x) && close(y, o.y) && close(origin, o.origin);
+  }
 
   /// The map undoing this one; none when it collapses the plane (a zero scale).
   std::optional<Affine2D> inverse() const {
