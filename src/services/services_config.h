@@ -19,7 +19,7 @@ struct ServicesConfig {
   AdsMode ads = AdsMode::Ready;
   /// Where publisher.jsonl and analytics.jsonl go; empty: requests are not recorded.
   std::filesystem::path dataFolder;
-  bool exitDialogAvailable = true;
+  bool exitDialogAvailable = false;  // the game shows its own exit confirmation
   bool moreGamesAvailable = true;
 };
 
