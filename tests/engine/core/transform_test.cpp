@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/math.h"
 #include "support/test_engine.h"
 
@@ -94,6 +96,33 @@ TEST(Euler, RoundTripsAndAppliesZThenXThenY) {
   // -> y90 -> (1,0,0).
   expectNear(quatFromEuler({90, 90, 90}) * Vec3(1, 0, 0), {1, 0, 0});
   expectNear(quatFromEuler({90, 0, 90}) * Vec3(1, 0, 0), {0, 0, 1});
+}
+
+// Angle in degrees between two rotations, computed in double so that float rounding of the
+// quaternions does not hide (or fake) a difference of a thousandth of a degree.
+double degreesBetween(const Quat& a, const Quat& b) {
+  const glm::dquat d = glm::inverse(glm::dquat(a)) * glm::dquat(b);
+  const double im = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  return 2 * std::atan2(im, std::abs(d.w)) * 180 / 3.14159265358979323846;
+}
+
+TEST(Euler, RoundTripsCloseToStraightUpAndDown) {
+  const float pitches[] = {88, 89, 89.5f, 89.9f, 89.99f, 90, -89.9f, -89.99f, -90, 270.1f};
+  const Vec2 turns[] = {{30, 20}, {200, 290}, {10, 350}};  // y, z
+  for (float pitch : pitches) {
+    for (const Vec2& yz : turns) {
+      const Quat q = quatFromEuler({pitch, yz.x, yz.y});
+      const Vec3 e = eulerFromQuat(q);
+      EXPECT_LT(degreesBetween(q, quatFromEuler(e)), 1e-3)
+          << pitch << " " << yz.x << " " << yz.y << " -> " << e.x << " " << e.y << " " << e.z;
+      const float wanted = std::fmod(pitch + 360.0f, 360.0f);
+      EXPECT_NEAR(std::remainder(e.x - wanted, 360.0f), 0.0f, 1e-3f) << pitch;
+      if (std::abs(pitch) == 90) {
+        EXPECT_EQ(e.z, 0.0f) << "gimbal lock puts the turn in y";
+      }
+      EXPECT_TRUE(e.x >= 0 && e.x < 360 && e.y >= 0 && e.y < 360 && e.z >= 0 && e.z < 360);
+    }
+  }
 }
 
 }  // namespace
