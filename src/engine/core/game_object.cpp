@@ -68,6 +68,8 @@ GameObject* GameObject::find(std::string_view path) const {
 
 std::unique_ptr<GameObject> GameObject::detachFromOwner() {
   if (Transform* p = transform_.parent_) {
+    // The detached tree keeps counting from its old tree's clock: its stamps must stay unique.
+    transform_.clock_ = std::max(transform_.clock_, p->root()->clock_);
     auto& kids = p->children_;
     auto it =
         std::find_if(kids.begin(), kids.end(), [&](const auto& k) { return k.get() == this; });

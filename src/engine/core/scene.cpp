@@ -22,8 +22,7 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> go, Transform* parent) {
   GameObject& ref = *go;
   go->setSceneRecursive(this);
   if (parent) {
-    go->transform_.parent_ = parent;
-    parent->children_.push_back(std::move(go));
+    parent->attachChild(std::move(go));
   } else {
     roots_.push_back(std::move(go));
   }

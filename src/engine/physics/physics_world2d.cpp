@@ -310,7 +310,7 @@ void PhysicsWorld2D::attachCollider(Collider2D& c, Rigidbody2D* rb) {
     buildFixtures(c, body);
     rb->live_.value.colliders.push_back(&c);
     if (&c.gameObject() != &rb->gameObject()) {
-      l.relStamp = t.stamp() - rb->transform().stamp();
+      l.relStamp = t.stampBelow(rb->transform());
       l.list = Collider2D::List::Compound;
       l.slot = static_cast<int>(compound_.size());
       compound_.push_back(&c);
@@ -495,7 +495,7 @@ void PhysicsWorld2D::syncTransforms() {
   }
   for (Collider2D* c : compound_) {
     Collider2D::Live& l = c->live_.value;
-    const uint64_t rel = c->transform().stamp() - l.rigidbody->transform().stamp();
+    const uint64_t rel = c->transform().stampBelow(l.rigidbody->transform());
     if (rel == l.relStamp) continue;
     l.relStamp = rel;
     reshape(*c, *l.rigidbody->body(), false);
