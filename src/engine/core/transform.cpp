@@ -1,7 +1,6 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -180,17 +179,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   const Quat worldRot = rotation();
   const Vec3 worldScale = lossyScale();
   const bool wasActive = owner_->activeInHierarchy();
-  Scene* oldScene = owner_->scene();
 
-  std::unique_ptr<GameObject> self = owner_->detachFromOwner();
-  assert(self);
-  if (parent) {
-    parent->attachChild(std::move(self));
-  } else {
-    scene->adoptRoot(std::move(self));
-  }
-  parent_ = parent;
-  if (scene != oldScene) owner_->setSceneRecursive(scene);
+  if (!Scene::place(*owner_, scene, parent)) return;
   touch();
   if (worldPositionStays) {
     const Vec3 ps = parent ? parent->lossyScale() : Vec3(1, 1, 1);
@@ -201,9 +191,12 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   }
   owner_->onHierarchyChanged();
   if (scene && scene->isLive()) {
-    const bool nowActive = owner_->activeInHierarchy();
-    if (!wasActive && nowActive) scene->activateTree(*owner_);
-    if (wasActive && !nowActive) scene->deactivateTree(*owner_, true);
+    // Also wakes a tree that came from a scene still being built.
+    if (owner_->activeInHierarchy()) {
+      Scene::activateTree(*owner_);
+    } else if (wasActive) {
+      Scene::deactivateTree(*owner_, true);
+    }
   }
 }
 
