@@ -256,6 +256,28 @@ TEST(GameController, SecondControllerDestroysItself) {
   EXPECT_EQ(w->activeScene().findObject("another"), nullptr);
 }
 
+TEST(GameController, TwoControllersInOneSceneStartTheGameOnce) {
+  GameWorld w;
+  const SceneDef game = w->sceneDefs()[static_cast<size_t>(w->sceneIndex("Game"))];
+  w->addScene(SceneDef{"two controllers", [&](Scene& s) {
+                         game.build(s);
+                         s.createObject("second controller").addComponent<GameController>();
+                       }});
+  LogCapture log(w->log());
+  w->loadSceneNow(w->sceneIndex("two controllers"));
+  w.frames(3);
+  int loaded = 0;
+  for (const std::string& line : log.lines())
+    loaded += line.rfind("=============loaded", 0) == 0;
+  EXPECT_EQ(loaded, 1);
+  int started = 0;
+  for (const auto& line : w.records("analytics.jsonl"))
+    started += line.find("\"gameStarted\"") != std::string::npos;
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(w->activeScene().findObject("second controller"), nullptr);
+  EXPECT_EQ(w.controller().State, States::draw);
+}
+
 TEST(GameController, DataLoadedNotificationRunsInOrderOnce) {
   GameWorld w;
   std::vector<int> calls;

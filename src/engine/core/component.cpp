@@ -17,16 +17,20 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && owner_ && owner_->activeInHierarchy();
 }
 
+bool Component::dying() const {
+  return destroying_ || (owner_ && owner_->isBeingDestroyed());
+}
+
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   Scene* s = owner_ ? owner_->scene() : nullptr;
-  if (!s || !s->isLive() || !owner_->activeInHierarchy() || destroying_) return;
+  if (!s || !s->isLive() || !owner_->activeInHierarchy() || dying()) return;
   if (enabled) {
-    if (!awoken_) s->wake(*this);
-    if (!enableCalled_) s->enable(*this);
+    if (!awoken_) Scene::wake(*this);
+    if (!enableCalled_ && !dying()) Scene::enable(*this);
   } else if (enableCalled_) {
-    s->disable(*this);
+    Scene::disable(*this);
   }
 }
 

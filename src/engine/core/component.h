@@ -65,6 +65,10 @@ class Component : public Object {
   friend class Engine;
   friend class ComponentCalls;
 
+  /// Removal asked for, of this component or of its object: no more lifecycle calls but the
+  /// disable and destroy hooks at the end of the frame.
+  bool dying() const;
+
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -1,5 +1,7 @@
 #include "engine/core/engine.h"
 
+#include "engine/core/depth_guard.h"
+
 namespace ink {
 namespace {
 // Frames an asynchronous load reports progress over before the new scene is activated.
@@ -17,10 +19,14 @@ Engine::Engine(EngineDef def)
 }
 
 Engine::~Engine() {
+  DepthGuard busy(busy_);
   for (auto& s : systems_)
     s->engineShutdown();
-  // Components first: they may still reach the systems while they go.
+  // Components first: they may still reach the systems while they go. Their hooks run while
+  // their scene is still in place.
+  if (active_) active_->destroyAll();
   active_.reset();
+  persistent_->destroyAll();
   persistent_.reset();
   systems_.clear();
 }
@@ -68,17 +74,31 @@ std::shared_ptr<const AsyncSceneLoad> Engine::loadSceneAsync(int buildIndex) {
 void Engine::loadSceneNow(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(sceneDefs_.size()))
     throw ResourceError("no scene with build index " + std::to_string(buildIndex));
+  if (busy_ > 0) {
+    // The scene being run must outlive the pass that asked: the load waits for the frame's end.
+    pendingLoad_ = buildIndex;
+    return;
+  }
+  pendingLoad_.reset();
+  asyncLoad_.reset();
   performSceneLoad(buildIndex);
 }
 
+void Engine::unloadActiveScene() {
+  if (!active_) return;
+  // What the scene's teardown schedules must know it belongs to a dying scene.
+  unloading_ = active_.get();
+  for (auto& s : systems_)
+    s->sceneUnloading(*active_);
+  // The hooks run while the scene is still the active one.
+  active_->destroyAll();
+  active_.reset();
+  unloading_ = nullptr;
+}
+
 void Engine::performSceneLoad(int buildIndex) {
-  if (active_) {
-    unloading_ = active_.get();
-    for (auto& s : systems_)
-      s->sceneUnloading(*active_);
-    active_.reset();
-    unloading_ = nullptr;
-  }
+  DepthGuard busy(busy_);
+  unloadActiveScene();
   const SceneDef& def = sceneDefs_[static_cast<size_t>(buildIndex)];
   active_ = std::make_unique<Scene>(*this, def.name, buildIndex);
   if (def.build) def.build(*active_);
@@ -105,21 +125,7 @@ void Engine::dontDestroyOnLoad(GameObject& go) {
   GameObject& r = root->gameObject();
   Scene* from = r.scene();
   if (!from || from == persistent_.get()) return;
-  std::unique_ptr<GameObject> owned = from->releaseRoot(r);
-  if (!owned) return;
-  owned->setSceneRecursive(persistent_.get());
-  // Live components move their bookkeeping along with the object.
-  r.visit(true, [&](const GameObject& o) {
-    for (const auto& c : o.components()) {
-      if (c->enableCalled_) {
-        from->dropLive(*c);
-        persistent_->liveComponents_.push_back(c.get());
-      }
-      if (!c->started_) persistent_->pendingStart_.emplace_back(c.get());
-    }
-    return true;
-  });
-  persistent_->adoptRoot(std::move(owned));
+  Scene::place(r, persistent_.get(), nullptr);
 }
 
 void Engine::destroy(GameObject& go) {
@@ -131,6 +137,7 @@ void Engine::destroy(Component& c) {
 }
 
 void Engine::runFrame(float realDelta) {
+  DepthGuard busy(busy_);
   time_.beginFrame(realDelta);
   input_.beginFrame();
 
@@ -175,6 +182,7 @@ void Engine::runFrame(float realDelta) {
 void Engine::shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
+  DepthGuard busy(busy_);
   auto quit = [](Component& c) { c.onApplicationQuit(); };
   persistent_->forEachLive(quit);
   if (active_) active_->forEachLive(quit);

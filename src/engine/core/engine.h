@@ -100,10 +100,12 @@ class Engine {
   void addScene(SceneDef def);
   int sceneIndex(std::string_view name) const;
   const std::vector<SceneDef>& sceneDefs() const { return sceneDefs_; }
-  /// Loads a scene now (used at start-up); later loads go through loadScene.
+  /// Loads a scene now (used at start-up). Asked from inside a frame, a load or a teardown it
+  /// waits for the end of the frame like loadScene, so no scene is freed under a running pass.
+  /// Throws ResourceError for an unknown index.
   void loadSceneNow(int buildIndex);
-  /// Asks for a scene load; it takes effect at the end of the current frame. false when the
-  /// scene is unknown.
+  /// Asks for a scene load; it takes effect at the end of the current frame (of the next one when
+  /// no frame is running). The latest request wins. false when the scene is unknown.
   bool loadScene(std::string_view name);
   bool loadScene(int buildIndex);
   std::shared_ptr<const AsyncSceneLoad> loadSceneAsync(int buildIndex);
@@ -113,7 +115,8 @@ class Engine {
   /// gone; else null. What its teardown schedules must not outlive it.
   const Scene* unloadingScene() const { return unloading_; }
   Scene& persistentScene() { return *persistent_; }
-  /// Keeps a root object alive across scene loads.
+  /// Moves the root of go's tree to the persistent scene, which outlives scene loads. Safe from
+  /// awake: the object goes on waking, enabling and starting there.
   void dontDestroyOnLoad(GameObject& go);
 
   /// Deferred destruction at the end of the frame.
@@ -137,6 +140,7 @@ class Engine {
 
  private:
   void performSceneLoad(int buildIndex);
+  void unloadActiveScene();
   void advanceAsyncLoad();
 
   EngineDef def_;
@@ -156,6 +160,7 @@ class Engine {
   Scene* unloading_ = nullptr;
   std::optional<int> pendingLoad_;
   std::shared_ptr<AsyncSceneLoad> asyncLoad_;
+  int busy_ = 0;  // frames, loads and teardowns running; loads wait while above 0
   bool quitRequested_ = false;
   bool shutDown_ = false;
 };

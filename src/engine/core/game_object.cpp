@@ -44,9 +44,9 @@ Component& GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
-  if (scene_ && scene_->isLive() && activeInHierarchy()) {
-    scene_->wake(ref);
-    if (ref.enabled_ && !ref.enableCalled_ && !ref.destroying_) scene_->enable(ref);
+  if (scene_ && scene_->isLive() && activeInHierarchy() && !destroying_) {
+    Scene::wake(ref);
+    if (ref.enabled_ && !ref.enableCalled_ && !ref.dying()) Scene::enable(ref);
   }
   return ref;
 }
@@ -68,6 +68,8 @@ GameObject* GameObject::find(std::string_view path) const {
 
 std::unique_ptr<GameObject> GameObject::detachFromOwner() {
   if (Transform* p = transform_.parent_) {
+    // The detached tree keeps counting from its old tree's clock: its stamps must stay unique.
+    transform_.clock_ = std::max(transform_.clock_, p->root()->clock_);
     auto& kids = p->children_;
     auto it =
         std::find_if(kids.begin(), kids.end(), [&](const auto& k) { return k.get() == this; });
@@ -78,12 +80,6 @@ std::unique_ptr<GameObject> GameObject::detachFromOwner() {
     return self;
   }
   return scene_ ? scene_->releaseRoot(*this) : nullptr;
-}
-
-void GameObject::setSceneRecursive(Scene* scene) {
-  scene_ = scene;
-  for (auto& c : transform_.children_)
-    c->setSceneRecursive(scene);
 }
 
 void GameObject::onHierarchyChanged() {

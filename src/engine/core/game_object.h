@@ -130,7 +130,6 @@ class GameObject final : public Object {
   Component& attach(std::unique_ptr<Component> c);
   std::unique_ptr<GameObject> detachFromOwner();
   void onHierarchyChanged();
-  void setSceneRecursive(Scene* scene);
 
   Transform transform_;
   Scene* scene_ = nullptr;

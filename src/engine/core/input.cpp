@@ -10,7 +10,16 @@ void Input::beginFrame() {
   const bool wasHeld = held_;
   const Vec2 before = pointer_;
   bool releasedThisFrame = false;
-  for (const Event& e : pending_) {
+  // One press or release per frame: a second one waits for the next frame, with the pointer
+  // events after it, so a quick tap shows its press and then its release to a component that
+  // polls once a frame.
+  std::vector<Event> later;
+  for (Event& e : pending_) {
+    const bool edge = e.kind == EventKind::Down || e.kind == EventKind::Up;
+    if ((edge || e.kind == EventKind::Move) && (!later.empty() || (edge && (down_ || up_)))) {
+      later.push_back(std::move(e));
+      continue;
+    }
     switch (e.kind) {
       case EventKind::Move:
         pointer_ = pointerPending_ = e.position;
@@ -46,7 +55,7 @@ void Input::beginFrame() {
         break;
     }
   }
-  pending_.clear();
+  pending_ = std::move(later);
 
   touches_.clear();
   if (emulateTouch_ && (held_ || releasedThisFrame || down_)) {

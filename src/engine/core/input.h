@@ -23,6 +23,9 @@ struct Touch {
 
 /// Pointer, touch and key state of the current frame. Platforms (the window, the input script)
 /// feed raw events; the engine turns them into per-frame state at the start of each frame.
+/// A frame takes at most one pointer press or release: a press and release between two frames
+/// (a quick tap) reads as pointerDown and touch Began in one frame, pointerUp and touch Ended in
+/// the next. Keys take every event of the frame (keyDown and keyUp may both be true).
 class Input {
  public:
   // Queries, valid for the whole frame.

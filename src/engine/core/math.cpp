@@ -5,11 +5,12 @@
 
 namespace ink {
 namespace {
-float wrap360(float deg) {
-  float d = std::fmod(deg, 360.0f);
-  if (d < 0) d += 360.0f;
-  if (d >= 360.0f) d -= 360.0f;
-  return d;
+// Radians to degrees in [0, 360).
+float degrees360(double rad) {
+  double d = std::fmod(rad * (180.0 / 3.14159265358979323846), 360.0);
+  if (d < 0) d += 360.0;
+  const float f = static_cast<float>(d);
+  return f >= 360.0f ? 0.0f : f;
 }
 }  // namespace
 
@@ -21,22 +22,28 @@ Quat quatFromEuler(const Vec3& degrees) {
 }
 
 Vec3 eulerFromQuat(const Quat& qin) {
-  // R = Ry * Rx * Rz; read the angles off the matrix.
-  const glm::mat3 m = glm::mat3_cast(glm::normalize(qin));
-  // glm is column-major: m[col][row].
-  const float r12 = m[2][1];  // row 1, col 2 = -sin(x)
-  float x, y, z;
-  const float sx = std::clamp(-r12, -1.0f, 1.0f);
-  x = std::asin(sx);
-  if (std::abs(sx) < 0.9999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
+  // R = Ry * Rx * Rz; the angles are read off R in double precision: near 90 degrees of pitch,
+  // y and z hang on matrix entries of the size of cos(x), which floats would swamp.
+  const double qw = qin.w, qx = qin.x, qy = qin.y, qz = qin.z;
+  const double n = std::sqrt(qw * qw + qx * qx + qy * qy + qz * qz);
+  if (n == 0) return {0, 0, 0};
+  const double w = qw / n, x = qx / n, y = qy / n, z = qz / n;
+  // Entries by row and column.
+  const double r00 = 1 - 2 * (y * y + z * z), r02 = 2 * (x * z + w * y);
+  const double r10 = 2 * (x * y + w * z), r11 = 1 - 2 * (x * x + z * z), r12 = 2 * (y * z - w * x);
+  const double r20 = 2 * (x * z - w * y), r22 = 1 - 2 * (x * x + y * y);
+  const double cosX = std::hypot(r10, r11);
+  const double ax = std::atan2(-r12, cosX);
+  double ay, az;
+  if (cosX > 1e-7) {
+    ay = std::atan2(r02, r22);
+    az = std::atan2(r10, r11);
   } else {
-    // Gimbal lock: fold the whole turn into y.
-    z = 0;
-    y = std::atan2(-m[0][2], m[0][0]);
+    // Gimbal lock: only y - z (pitch +90) or y + z (pitch -90) is defined; all of it goes to y.
+    az = 0;
+    ay = std::atan2(-r20, r00);
   }
-  return {wrap360(x * kRadToDeg), wrap360(y * kRadToDeg), wrap360(z * kRadToDeg)};
+  return {degrees360(ax), degrees360(ay), degrees360(az)};
 }
 
 Quat lookRotation(const Vec3& forward, const Vec3& up) {

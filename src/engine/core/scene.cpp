@@ -20,19 +20,19 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
 
 GameObject& Scene::adopt(std::unique_ptr<GameObject> go, Transform* parent) {
   GameObject& ref = *go;
-  go->setSceneRecursive(this);
+  Scene* home = parent && parent->owner_->scene_ ? parent->owner_->scene_ : this;
   if (parent) {
-    go->transform_.parent_ = parent;
-    parent->children_.push_back(std::move(go));
+    parent->attachChild(std::move(go));
   } else {
     roots_.push_back(std::move(go));
   }
+  home->takeOver(ref);
   return ref;
 }
 
 GameObject& Scene::instantiate(const GameObject& source, Transform* parent) {
   GameObject& copy = adopt(copyObjectTree(source), parent);
-  if (live_ && copy.activeInHierarchy()) activateTree(copy);
+  if (copy.activeInHierarchy()) activateTree(copy);
   return copy;
 }
 
@@ -40,7 +40,7 @@ GameObject& Scene::instantiate(const GameObject& source, const Vec3& position, c
                                Transform* parent) {
   GameObject& copy = adopt(copyObjectTree(source), parent);
   copy.transform().setPositionAndRotation(position, rotation);
-  if (live_ && copy.activeInHierarchy()) activateTree(copy);
+  if (copy.activeInHierarchy()) activateTree(copy);
   return copy;
 }
 
@@ -62,11 +62,6 @@ GameObject* Scene::findObject(std::string_view name, bool includeInactive) const
   return found;
 }
 
-void Scene::adoptRoot(std::unique_ptr<GameObject> go) {
-  go->transform_.parent_ = nullptr;
-  roots_.push_back(std::move(go));
-}
-
 std::unique_ptr<GameObject> Scene::releaseRoot(GameObject& go) {
   auto it =
       std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &go; });
@@ -76,23 +71,77 @@ std::unique_ptr<GameObject> Scene::releaseRoot(GameObject& go) {
   return out;
 }
 
+namespace {
+// Moves the entry for p, if any, from one bookkeeping list to another.
+template <class T>
+void moveEntry(std::vector<Ref<T>>& from, std::vector<Ref<T>>& to, T& p) {
+  auto it = std::find_if(from.begin(), from.end(), [&](const Ref<T>& r) { return r.get() == &p; });
+  if (it == from.end()) return;
+  from.erase(it);
+  to.emplace_back(&p);
+}
+}  // namespace
+
+bool Scene::place(GameObject& go, Scene* to, Transform* parent) {
+  Scene* from = go.scene_;
+  const auto refuse = [&](Scene& s, const std::string& why) {
+    s.engine_->log().warning("object '" + go.name + "' not moved: " + why);
+    return false;
+  };
+  if (!from != !to) return refuse(from ? *from : *to, "scene and template objects do not mix");
+  for (Scene* s : {from, to})
+    if (s && s->unloading_) return refuse(*s, "scene '" + s->name_ + "' is unloading");
+  std::unique_ptr<GameObject> self = go.detachFromOwner();
+  if (!self) return false;
+  if (parent) {
+    parent->attachChild(std::move(self));
+  } else {
+    to->roots_.push_back(std::move(self));
+  }
+  if (to) to->takeOver(go);
+  return true;
+}
+
+void Scene::takeOver(GameObject& go) {
+  Scene* from = go.scene_;
+  go.scene_ = this;
+  if (from && from != this) {
+    if (go.destroying_) moveEntry(from->destroyObjects_, destroyObjects_, go);
+    for (const auto& owned : go.components_) {
+      Component& c = *owned;
+      if (c.enableCalled_) {
+        from->dropLive(c);
+        liveComponents_.push_back(&c);
+      }
+      moveEntry(from->pendingStart_, pendingStart_, c);
+      moveEntry(from->destroyComponents_, destroyComponents_, c);
+    }
+  }
+  for (const auto& child : go.transform_.children_)
+    takeOver(*child);
+}
+
 void Scene::goLive() {
   live_ = true;
-  // Index loop: awake may add roots.
-  for (size_t i = 0; i < roots_.size(); ++i) {
-    GameObject& r = *roots_[i];
-    if (r.activeSelf_) activateTree(r);
-  }
+  // Awake may add roots (those wake as they are made) or take some away (objects kept across
+  // loads, reparented ones), so the roots as they were are walked.
+  std::vector<Ref<GameObject>> roots;
+  roots.reserve(roots_.size());
+  for (const auto& r : roots_)
+    roots.emplace_back(r.get());
+  for (const Ref<GameObject>& r : roots)
+    if (GameObject* go = r.get(); go && go->activeInHierarchy()) activateTree(*go);
 }
 
 void Scene::activateTree(GameObject& go) {
-  if (!go.activeSelf_ || go.destroying_) return;
+  if (!go.activeSelf_ || go.destroying_ || !go.scene_ || !go.scene_->live_) return;
   for (size_t i = 0; i < go.components_.size(); ++i) {
     Component& c = *go.components_[i];
-    if (c.destroying_) continue;
-    if (!c.awoken_) wake(c);
-    if (!go.activeSelf_) return;  // awake switched the object off
-    if (c.enabled_ && !c.enableCalled_ && !c.destroying_) enable(c);
+    if (c.dying()) continue;
+    wake(c);
+    // Awake may switch the object off or destroy it.
+    if (go.destroying_ || !go.activeInHierarchy()) return;
+    if (c.enabled_ && !c.enableCalled_ && !c.dying()) enable(c);
   }
   for (size_t i = 0; i < go.transform_.children_.size(); ++i)
     activateTree(*go.transform_.children_[i]);
@@ -115,15 +164,16 @@ void Scene::wake(Component& c) {
 }
 
 void Scene::enable(Component& c) {
+  Scene& s = *c.owner_->scene_;
   c.enableCalled_ = true;
-  liveComponents_.push_back(&c);
-  if (!c.started_) pendingStart_.emplace_back(&c);
+  s.liveComponents_.push_back(&c);
+  if (!c.started_) s.pendingStart_.emplace_back(&c);
   c.onEnable();
 }
 
 void Scene::disable(Component& c) {
   c.enableCalled_ = false;
-  dropLive(c);
+  c.owner_->scene_->dropLive(c);
   c.onDisable();
 }
 
@@ -143,7 +193,7 @@ void Scene::runPendingStarts() {
     batch.swap(pendingStart_);
     for (const Ref<Component>& r : batch) {
       Component* c = r.get();
-      if (!c || c->started_ || !c->enableCalled_ || c->destroying_) continue;
+      if (!c || c->started_ || !c->enableCalled_ || c->dying()) continue;
       c->started_ = true;
       c->start();
     }
@@ -151,7 +201,7 @@ void Scene::runPendingStarts() {
 }
 
 void Scene::compactLive() {
-  if (!liveDirty_) return;
+  if (!liveDirty_ || passes_ > 0) return;
   liveComponents_.erase(std::remove(liveComponents_.begin(), liveComponents_.end(), nullptr),
                         liveComponents_.end());
   liveDirty_ = false;
@@ -220,6 +270,8 @@ void Scene::flushDestroyed() {
 }
 
 void Scene::destroyAll() {
+  live_ = false;
+  unloading_ = true;
   for (size_t i = 0; i < roots_.size(); ++i)
     callDestroyHooks(*roots_[i]);
   liveComponents_.clear();
@@ -227,7 +279,6 @@ void Scene::destroyAll() {
   destroyObjects_.clear();
   destroyComponents_.clear();
   roots_.clear();
-  live_ = false;
 }
 
 }  // namespace ink

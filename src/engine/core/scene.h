@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/depth_guard.h"
 #include "engine/core/game_object.h"
 
 namespace ink {
@@ -61,18 +62,27 @@ class Scene {
   friend class Transform;
   friend class Component;
 
-  void adoptRoot(std::unique_ptr<GameObject> go);
-  /// Takes a detached tree into the scene, as a root or under parent; does not wake it.
+  /// Takes a new tree into the scene (or into the parent's scene), as a root or under parent;
+  /// does not wake it.
   GameObject& adopt(std::unique_ptr<GameObject> go, Transform* parent);
   std::unique_ptr<GameObject> releaseRoot(GameObject& go);
+  /// Moves go and its subtree under parent, or to the roots of `to` when parent is null. Refused
+  /// (false, nothing changes, a warning) when a scene tree and a template tree would mix or when
+  /// either scene is unloading.
+  static bool place(GameObject& go, Scene* to, Transform* parent);
+  /// Makes every object of the tree belong to this scene and brings its components' bookkeeping
+  /// (live list, pending starts, pending destruction) over from the scene they were in. The one
+  /// place objects change scenes.
+  void takeOver(GameObject& go);
 
-  // Lifecycle, driven by the engine.
+  // Lifecycle, driven by the engine. These work on the scene an object is in at the time of the
+  // call, which awake may change (an object kept across loads).
   void goLive();
-  void activateTree(GameObject& go);
-  void deactivateTree(GameObject& go, bool skipSelfCheck = false);
-  void wake(Component& c);
-  void enable(Component& c);
-  void disable(Component& c);
+  static void activateTree(GameObject& go);
+  static void deactivateTree(GameObject& go, bool skipSelfCheck = false);
+  static void wake(Component& c);
+  static void enable(Component& c);
+  static void disable(Component& c);
   void runPendingStarts();
   template <class Fn>
   void forEachLive(Fn&& fn);
@@ -81,6 +91,8 @@ class Scene {
   void queueDestroy(GameObject& go);
   void queueDestroy(Component& c);
   void flushDestroyed();
+  /// Runs every disable and destroy hook and frees the objects. Nothing wakes, and nothing moves
+  /// in or out of the scene, from then on.
   void destroyAll();
   void callDestroyHooks(GameObject& go);
 
@@ -88,9 +100,11 @@ class Scene {
   std::string name_;
   int buildIndex_;
   bool live_ = false;
+  bool unloading_ = false;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> liveComponents_;  // onEnable ran; null entries are compacted away
   bool liveDirty_ = false;
+  int passes_ = 0;  // forEachLive calls running; the list is compacted only outside them
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
@@ -98,10 +112,14 @@ class Scene {
 
 template <class Fn>
 void Scene::forEachLive(Fn&& fn) {
-  const size_t n = liveComponents_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = liveComponents_[i];
-    if (c && c->started_ && !c->destroying_) fn(*c);
+  // Components enabled during the pass wait for the next one.
+  {
+    DepthGuard pass(passes_);
+    const size_t n = liveComponents_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = liveComponents_[i];
+      if (c && c->started_ && !c->dying()) fn(*c);
+    }
   }
   compactLive();
 }

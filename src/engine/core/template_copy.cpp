@@ -29,9 +29,7 @@ class TemplateCopier {
     }
     for (const auto& child : src.transform_.children_) {
       if (child->destroying_) continue;
-      auto cc = copy(*child, map, made);
-      cc->transform_.parent_ = &dst->transform_;
-      dst->transform_.children_.push_back(std::move(cc));
+      dst->transform_.attachChild(copy(*child, map, made));
     }
     return dst;
   }

@@ -143,8 +143,7 @@ class Builder final : public FieldLoadContext {
 class TemplateTreeAccess {
  public:
   static void attach(GameObject& parent, std::unique_ptr<GameObject> child) {
-    child->transform_.parent_ = &parent.transform_;
-    parent.transform_.children_.push_back(std::move(child));
+    parent.transform_.attachChild(std::move(child));
   }
 };
 

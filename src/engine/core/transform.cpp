@@ -1,6 +1,6 @@
 #include "engine/core/transform.h"
 
-#include <cassert>
+#include <algorithm>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -18,14 +18,30 @@ Mat4 trs(const Vec3& p, const Quat& q, const Vec3& s) {
 }  // namespace
 
 void Transform::touch() {
-  ++stamp_;
+  stamp_ = ++root()->clock_;
 }
 
 uint64_t Transform::stamp() const {
   uint64_t s = 0;
   for (const Transform* t = this; t; t = t->parent_)
-    s += t->stamp_;
+    s = std::max(s, t->stamp_);
   return s;
+}
+
+uint64_t Transform::stampBelow(const Transform& ancestor) const {
+  uint64_t s = 0;
+  for (const Transform* t = this; t && t != &ancestor; t = t->parent_)
+    s = std::max(s, t->stamp_);
+  return s;
+}
+
+void Transform::attachChild(std::unique_ptr<GameObject> child) {
+  Transform& t = child->transform_;
+  // The child's clock covers every stamp of its tree; the joined tree must stay ahead of both.
+  Transform* r = root();
+  r->clock_ = std::max(r->clock_, t.clock_);
+  t.parent_ = this;
+  children_.push_back(std::move(child));
 }
 
 void Transform::setLocalPosition(const Vec3& p) {
@@ -162,21 +178,10 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   const Vec3 worldPos = position();
   const Quat worldRot = rotation();
   const Vec3 worldScale = lossyScale();
-  const uint64_t oldChain = stamp();
   const bool wasActive = owner_->activeInHierarchy();
-  Scene* oldScene = owner_->scene();
 
-  std::unique_ptr<GameObject> self = owner_->detachFromOwner();
-  assert(self);
-  if (parent) {
-    parent->children_.push_back(std::move(self));
-  } else {
-    scene->adoptRoot(std::move(self));
-  }
-  parent_ = parent;
-  if (scene != oldScene) owner_->setSceneRecursive(scene);
-  // Keeps every stamp below strictly rising across the move.
-  stamp_ += oldChain + 1;
+  if (!Scene::place(*owner_, scene, parent)) return;
+  touch();
   if (worldPositionStays) {
     const Vec3 ps = parent ? parent->lossyScale() : Vec3(1, 1, 1);
     localScale_ = Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
@@ -186,9 +191,12 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   }
   owner_->onHierarchyChanged();
   if (scene && scene->isLive()) {
-    const bool nowActive = owner_->activeInHierarchy();
-    if (!wasActive && nowActive) scene->activateTree(*owner_);
-    if (wasActive && !nowActive) scene->deactivateTree(*owner_, true);
+    // Also wakes a tree that came from a scene still being built.
+    if (owner_->activeInHierarchy()) {
+      Scene::activateTree(*owner_);
+    } else if (wasActive) {
+      Scene::deactivateTree(*owner_, true);
+    }
   }
 }
 

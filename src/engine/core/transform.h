@@ -67,8 +67,12 @@ class Transform {
   Transform* find(std::string_view path) const;
   int siblingIndex() const;
 
-  /// Rises whenever this placement or any ancestor's changes; for caches such as physics sync.
+  /// Rises whenever this placement or any ancestor's changes (reparenting included); for caches
+  /// such as physics sync. Never repeats and grows by one per change.
   uint64_t stamp() const;
+  /// Like stamp(), over the chain from this object up to but not including ancestor: rises
+  /// whenever the placement relative to ancestor changes, not when ancestor itself moves.
+  uint64_t stampBelow(const Transform& ancestor) const;
 
  private:
   friend class GameObject;
@@ -76,6 +80,8 @@ class Transform {
   friend class TemplateCopier;
   friend class TemplateTreeAccess;
   void touch();
+  /// Hangs a detached tree under this transform, keeping the stamps of both trees valid.
+  void attachChild(std::unique_ptr<GameObject> child);
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -85,7 +91,10 @@ class Transform {
   Quat localRotation_ = kQuatIdentity;
   Vec3 localScale_{1, 1, 1};
 
+  // Stamps: every change takes the next value of its tree's clock, kept on the tree's root (the
+  // highest stamp handed out in the tree), so stamps never repeat and cannot wrap.
   uint64_t stamp_ = 1;
+  uint64_t clock_ = 1;  // meaningful on roots only
   mutable uint64_t cachedStamp_ = 0;
   mutable Mat4 cachedWorld_{1.0f};
 };

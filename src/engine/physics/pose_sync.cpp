@@ -77,7 +77,7 @@ void PhysicsWorld2D::PoseSync::addStandalone(Collider2D& c) {
 
 void PhysicsWorld2D::PoseSync::addCompound(Collider2D& c) {
   Collider2D::Live& l = c.live_.value;
-  l.relStamp = c.transform().stamp() - l.rigidbody->transform().stamp();
+  l.relStamp = c.transform().stampBelow(l.rigidbody->transform());
   l.list = Collider2D::List::Compound;
   l.slot = static_cast<int>(compound_.size());
   compound_.push_back(&c);
@@ -117,7 +117,7 @@ void PhysicsWorld2D::PoseSync::pull() {
   }
   for (Collider2D* c : compound_) {
     Collider2D::Live& l = c->live_.value;
-    const uint64_t rel = c->transform().stamp() - l.rigidbody->transform().stamp();
+    const uint64_t rel = c->transform().stampBelow(l.rigidbody->transform());
     if (rel == l.relStamp) continue;
     l.relStamp = rel;
     c->reshape(*l.rigidbody->body(), false);

@@ -17,6 +17,21 @@ struct Single : ComponentT<Single> {
   }
 };
 
+// Keeps its object across scene loads from awake, the way a sound manager does.
+struct Keeper : ComponentT<Keeper> {
+  static constexpr const char* kTypeName = "Keeper";
+  void awake() override { engine().dontDestroyOnLoad(gameObject()); }
+};
+
+Probe& addProbe(GameObject& go, const std::string& label, std::vector<std::string>& journal) {
+  Probe& p = go.addComponent<Probe>();
+  p.label = label;
+  p.journal = &journal;
+  return p;
+}
+
+using Journal = std::vector<std::string>;
+
 std::vector<std::string> only(const std::vector<std::string>& j, const std::string& label) {
   std::vector<std::string> out;
   for (const auto& e : j)
@@ -41,7 +56,8 @@ TEST(Lifecycle, OrderFromCreationToDestruction) {
   t->destroy(*a);
   EXPECT_NE(s.findObject("a"), nullptr) << "destroy is deferred to the end of the frame";
   t.frames(1);
-  EXPECT_EQ(j, (std::vector<std::string>{"a.update", "a.late", "a.disable", "a.destroy"}));
+  EXPECT_EQ(j, (std::vector<std::string>{"a.disable", "a.destroy"}))
+      << "no updates after the destroy call";
   EXPECT_EQ(s.findObject("a"), nullptr);
 }
 
@@ -138,17 +154,95 @@ TEST(Components, RemovedAtFrameEndAndFoundByType) {
 }
 
 TEST(Components, SecondControllerStyleSingletonCanDestroyItself) {
-  // A component that destroys its own object during awake must not disturb the rest of the load.
+  // A component that destroys its own object during awake must not disturb the rest of the load,
+  // and nothing on that object runs any more but its destroy hooks.
   int count = 0;
+  Journal j;
   test::TestEngine t;
   Scene& s = t.start([&](Scene& sc) {
     sc.createObject("one").addComponent<Single>().count = &count;
-    sc.createObject("two").addComponent<Single>().count = &count;
+    GameObject& two = sc.createObject("two");
+    addProbe(two, "before", j);
+    two.addComponent<Single>().count = &count;
+    addProbe(two, "after", j);
+    addProbe(sc.createObject("child", &two.transform()), "child", j);
+    addProbe(sc.createObject("three"), "three", j);
   });
-  t.frames(1);
+  t.frames(2);
   EXPECT_EQ(count, 2);
   EXPECT_NE(s.findObject("one"), nullptr);
   EXPECT_EQ(s.findObject("two"), nullptr);
+  EXPECT_EQ(only(j, "before"),
+            (Journal{"before.awake", "before.enable", "before.disable", "before.destroy"}));
+  EXPECT_EQ(only(j, "after"), Journal{});
+  EXPECT_EQ(only(j, "child"), Journal{});
+  EXPECT_EQ(only(j, "three"), (Journal{"three.awake", "three.enable", "three.start", "three.update",
+                                       "three.late", "three.update", "three.late"}));
+}
+
+TEST(Lifecycle, ObjectKeptFromAwakeLeavesTheLoadWholeAndRunsOnAfterIt) {
+  Journal j;
+  test::TestEngine t;
+  t.addScene("one", [&](Scene& s) {
+    GameObject& keeper = s.createObject("keeper");
+    keeper.addComponent<Keeper>();
+    addProbe(keeper, "k", j);
+    addProbe(s.createObject("next"), "n", j);
+  });
+  t.addScene("two", [](Scene& s) { s.createObject("fresh"); });
+  t->loadSceneNow(0);
+  t.frames(1);
+  EXPECT_NE(t->persistentScene().findObject("keeper"), nullptr);
+  EXPECT_EQ(only(j, "k"), (Journal{"k.awake", "k.enable", "k.start", "k.update", "k.late"}));
+  EXPECT_EQ(only(j, "n"), (Journal{"n.awake", "n.enable", "n.start", "n.update", "n.late"}))
+      << "the root after the kept one wakes too";
+
+  j.clear();
+  ASSERT_TRUE(t->loadScene("two"));
+  t.frames(2);
+  EXPECT_EQ(only(j, "k"), (Journal{"k.update", "k.late", "k.update", "k.late"}));
+  EXPECT_EQ(only(j, "n"), (Journal{"n.update", "n.late", "n.disable", "n.destroy"}));
+}
+
+TEST(Lifecycle, ReparentingAcrossScenesMovesTheComponentsAlong) {
+  struct Case {
+    const char* what;
+    bool keptUnderScene;  // else a scene object under a kept one
+  } cases[] = {{"kept object under a scene object", true},
+               {"scene object under a kept object", false}};
+  for (const Case& c : cases) {
+    Journal j;
+    test::TestEngine t;
+    Ref<GameObject> kept, local;
+    t.addScene("one", [&](Scene& s) {
+      kept = &s.createObject("kept");
+      addProbe(*kept, "k", j);
+      local = &s.createObject("local");
+      addProbe(*local, "s", j);
+    });
+    t.addScene("two", [](Scene& s) { s.createObject("fresh"); });
+    t->loadSceneNow(0);
+    t->dontDestroyOnLoad(*kept);
+    t.frames(1);
+    GameObject& mover = c.keptUnderScene ? *kept : *local;
+    GameObject& parent = c.keptUnderScene ? *local : *kept;
+    mover.transform().setParent(&parent.transform());
+    EXPECT_EQ(mover.scene(), parent.scene()) << c.what;
+
+    j.clear();
+    ASSERT_TRUE(t->loadScene("two"));
+    t.frames(3);
+    if (c.keptUnderScene) {
+      EXPECT_FALSE(kept) << c.what;
+      EXPECT_EQ(only(j, "k"), (Journal{"k.update", "k.late", "k.disable", "k.destroy"})) << c.what;
+    } else {
+      ASSERT_TRUE(local) << c.what;
+      EXPECT_EQ(local->scene(), &t->persistentScene()) << c.what;
+      EXPECT_EQ(only(j, "s"),
+                (Journal{"s.update", "s.late", "s.update", "s.late", "s.update", "s.late"}))
+          << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -73,9 +73,10 @@ TEST_F(ButtonTest, ClicksOnlyOnReleaseOverTheButtonPressed) {
           release();
           break;
         case Step::DownUp:
+          // Both events between two frames: the release reads a frame after the press.
           input().pushPointerDown(s.at);
           input().pushPointerUp();
-          t.frames(1);
+          t.frames(2);
           break;
       }
     }
