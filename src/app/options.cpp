@@ -42,8 +42,11 @@ std::optional<uint64_t> wholeNumberIn(std::string_view text, uint64_t lo, uint64
                                       std::string& problem) {
   uint64_t n = 0;
   const char* end = text.data() + text.size();
-  const auto [stop, ec] = std::from_chars(text.data(), end, n);
-  if (text.empty() || ec != std::errc() || stop != end || n < lo || n > hi) {
+  const bool read = !text.empty() && [&] {
+    const auto [stop, ec] = std::from_chars(text.data(), end, n);
+    return ec == std::errc() && stop == end;
+  }();
+  if (!read || n < lo || n > hi) {
     problem = echo(text) + " is not a whole number from " + std::to_string(lo) + " to " +
               std::to_string(hi);
     return std::nullopt;
@@ -148,27 +151,36 @@ ParsedOptions parseOptions(int argc, char** argv) {
   std::vector<std::string> shots;
   cli.add_flag("--headless", o.headless,
                "No window and no audio; a virtual clock advancing one frame per loop at --fps");
-  cli.add_option("--frames", frames, "Stop after N frames (0 to 2^63-1)");
-  cli.add_option("--fps", fps, "Frame rate of the virtual clock (1 to 1000, default 60)");
-  cli.add_option("--script", script, "Input script (JSON Lines) to play");
+  cli.add_option("--frames", frames, "Stop after N frames (0 to 2^63-1)")->type_name("N");
+  cli.add_option("--fps", fps, "Frame rate of the virtual clock (1 to 1000, default 60)")
+      ->type_name("N");
+  cli.add_option("--script", script, "Input script (JSON Lines) to play")->type_name("FILE");
   cli.add_option(
-      "--data-dir", dataDir,
-      "Folder of the saved store, engine.log, analytics.jsonl, publisher.jsonl and caches "
-      "(default: the XDG data folder of inkcart)");
-  cli.add_option("--seed", seed, "Seed of the game's random numbers (0 to 2^64-1)");
-  cli.add_option("--now", now, "Local wall-clock time at start, ISO-8601 (2026-12-22T08:30:00)");
-  cli.add_option("--cohort", o.cohort, "Cohort name the analytics service reports");
-  cli.add_option("--channel", o.channel, "Distribution channel name the publisher SDK reports");
+         "--data-dir", dataDir,
+         "Folder of the saved store, engine.log, analytics.jsonl, publisher.jsonl and caches "
+         "(default: the XDG data folder of inkcart)")
+      ->type_name("DIR");
+  cli.add_option("--seed", seed, "Seed of the game's random numbers (0 to 2^64-1)")->type_name("N");
+  cli.add_option("--now", now, "Local wall-clock time at start, ISO-8601 (2026-12-22T08:30:00)")
+      ->type_name("ISO-8601");
+  cli.add_option("--cohort", o.cohort, "Cohort name the analytics service reports")
+      ->type_name("NAME");
+  cli.add_option("--channel", o.channel, "Distribution channel name the publisher SDK reports")
+      ->type_name("NAME");
   cli.add_option("--ads", ads,
-                 "Simulated ads: ready (default), closed (closed before the end) "
-                 "or none");
-  cli.add_option("--screen", screen, "Logical screen in pixels, WxH (default 1080x1920)");
+                 "Simulated ads: ready (default), closed (closed before the end) or none")
+      ->type_name("MODE");
+  cli.add_option("--screen", screen,
+                 "Logical screen in pixels, each side 1 to 8192 (default 1080x1920)")
+      ->type_name("WxH");
   cli.add_option("--log", log,
                  "Where the engine log goes: a file in an existing folder, or - for standard "
-                 "error");
-  cli.add_option("--scene", scene, "Start in this scene (for example sandbox)");
+                 "error")
+      ->type_name("FILE");
+  cli.add_option("--scene", scene, "Start in this scene (for example sandbox)")->type_name("NAME");
   cli.add_option("--screenshot", shots,
-                 "FRAME:FILE, write a PNG of that frame into an existing folder (repeatable)");
+                 "FRAME:FILE, write a PNG of that frame into an existing folder (repeatable)")
+      ->type_name("FRAME:FILE");
 
   try {
     cli.parse(argc, argv);

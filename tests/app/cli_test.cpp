@@ -42,6 +42,7 @@ std::string at(const test::TempDir& d, std::string text) {
 TEST(Cli, BadValuesAreRefusedNamingTheOptionAndWhatItTakes) {
   test::TempDir d;
   d.write("file", "");
+  std::filesystem::create_directory(d.path() / "empty");
   struct Case {
     const char* args;
     int exitCode;
@@ -91,6 +92,8 @@ TEST(Cli, BadValuesAreRefusedNamingTheOptionAndWhatItTakes) {
        "INKCART_CONTENT_DIR=@/nowhere"},
       {"--frames 1", 4, "content folder \"@/file\" (INKCART_CONTENT_DIR) is not a folder",
        "INKCART_CONTENT_DIR=@/file"},
+      // The game scene, which the loader opens, reads its sounds.
+      {"--frames 120", 4, "\"Audio/bgm\"", "INKCART_CONTENT_DIR=@/empty"},
   };
   for (const Case& c : cases) {
     std::string args = at(d, std::string("--headless ") + c.args);
