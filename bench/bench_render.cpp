@@ -11,6 +11,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_registry.h"
 #include "engine/render/egl_context.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
@@ -122,6 +123,26 @@ void BM_SandboxFrame(benchmark::State& state) {
   engine.reset();  // GL objects before the context
 }
 BENCHMARK(BM_SandboxFrame)->Unit(benchmark::kMillisecond);
+
+// Finding the main camera in a scene of range(0) objects, the camera made last: the cost should
+// not grow with the scene.
+void BM_CameraMain(benchmark::State& state) {
+  auto engine = std::make_unique<Engine>(EngineDef{});
+  engine->log().toFile("/dev/null");
+  engine->addSystem<CameraRegistry>();
+  const int objects = static_cast<int>(state.range(0));
+  engine->addScene(SceneDef{"bench", [objects](Scene& s) {
+                              for (int i = 0; i < objects; ++i)
+                                s.createObject("Object" + std::to_string(i));
+                              s.createObject("Other camera").addComponent<Camera>();
+                              createMainCamera(s);
+                            }});
+  engine->loadSceneNow(0);
+  Scene& scene = engine->activeScene();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Camera::main(scene));
+}
+BENCHMARK(BM_CameraMain)->Arg(100)->Arg(10000);
 
 }  // namespace
 }  // namespace ink

@@ -160,6 +160,10 @@ int run(const Options& options) {
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec)
     return fail(kExitBadResource, "data folder " + options.dataDir.string() + ": " + ec.message());
+  // Else every save of the run would fail and the progress of the run be lost.
+  if (std::string error; !canCreateFilesIn(options.dataDir, &error))
+    return fail(kExitBadResource,
+                "data folder " + options.dataDir.string() + " cannot be written: " + error);
 
   EngineDef def;
   def.dataDir = options.dataDir;
@@ -170,14 +174,17 @@ int run(const Options& options) {
           : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   def.screenWidth = options.screenWidth;
   def.screenHeight = options.screenHeight;
+  if (options.log != "-")
+    def.logFile =
+        options.log.empty() ? options.dataDir / "engine.log" : std::filesystem::path(options.log);
 
   try {
     Engine engine(def);
-    if (options.log == "-") {
-      engine.log().toStderr();
-    } else {
-      engine.log().toFile(options.log.empty() ? options.dataDir / "engine.log"
-                                              : std::filesystem::path(options.log));
+    if (const std::string& error = engine.store().readError(); !error.empty()) {
+      // Starting empty would let the next save overwrite progress that is still there.
+      return fail(kExitBadResource, "data folder " + options.dataDir.string() +
+                                        ": the saved game cannot be read: " + error +
+                                        "; it is left untouched");
     }
     engine.log().info("inkcart seed = " + std::to_string(def.seed));
     if (options.nowLocal) engine.time().setLocalNow(*options.nowLocal, options.nowUtcOffset);

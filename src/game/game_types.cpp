@@ -16,6 +16,7 @@
 #include "game/level_loader.h"
 #include "levels/level_manager.h"
 #include "ui/float_tip_manager.h"
+#include "ui/switch_btn.h"
 #include "ui/ui_manager.h"
 #include "vehicle/cart.h"
 #include "vehicle/draw.h"
@@ -40,6 +41,7 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<OfflineEarningsView>();
   r.add<PerspectiveSwitcher>();
   r.add<Piece>();
+  r.add<SwitchBtn>();
   r.add<PlayerController>();
   r.add<Rider>();
   r.add<UIManager>();

@@ -64,9 +64,10 @@ void buildGameScene(Scene& scene) {
   bubble.setActive(false);
   gc.emojiBubble = &bubble;
   gc.drawingCamera = &scene.createObject("DrawingCamera");
-  gc.rankColors = {{0.6f, 0.6f, 0.6f, 1}, {0.4f, 0.8f, 0.3f, 1}, {0.2f, 0.6f, 1, 1},
-                   {0.6f, 0.3f, 0.9f, 1}, {1, 0.6f, 0.1f, 1},    {1, 0.3f, 0.3f, 1},
-                   {1, 0.85f, 0.2f, 1},   {0.2f, 0.9f, 0.9f, 1}};
+  // One colour per band of 40 wins; the rank icons under content/UI use the same eight.
+  gc.rankColors = {{0.62f, 0.64f, 0.68f, 1}, {0.38f, 0.78f, 0.32f, 1}, {0.22f, 0.58f, 0.98f, 1},
+                   {0.62f, 0.34f, 0.92f, 1}, {1.00f, 0.58f, 0.12f, 1}, {0.96f, 0.28f, 0.30f, 1},
+                   {1.00f, 0.82f, 0.18f, 1}, {0.20f, 0.88f, 0.88f, 1}};
 
   scene.createObject("LevelManager").addComponent<LevelManager>();
   scene.createObject("UpgradeManager").addComponent<UpgradeManager>();

@@ -1,6 +1,7 @@
 #include "scenes/sandbox_visuals.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -41,13 +42,10 @@ class PointerInk : public ComponentT<PointerInk> {
     }
     if (!in.pointerHeld()) drawing_.value = false;
     if (!drawing_.value) return;
-    const Vec2 screen =
-        screenFromPointer(in.pointerPosition(), static_cast<float>(engine().screenHeight()));
-    const Ray ray = camera->screenPointToRay({screen.x, screen.y, 0});
-    if (std::abs(ray.direction.z) < 1e-4f) return;
-    const Vec3 p = ray.at((kInkZ - ray.origin.z) / ray.direction.z);
+    const std::optional<Vec3> p = camera->pointerToWorld(in, kInkZ);
+    if (!p) return;
     const auto& pts = line->positions();
-    if (pts.empty() || glm::length(p - pts.back()) > 0.04f) line->addPosition(p);
+    if (pts.empty() || glm::length(*p - pts.back()) > 0.04f) line->addPosition(*p);
   }
 
  private:

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world2d.h"
 #include "engine/physics/register_physics.h"
+#include "engine/render/camera_registry.h"
 #include "engine/render/register_render.h"
 #include "engine/timing/timing_systems.h"
 #include "engine/ui/ui_builder.h"
@@ -29,6 +30,7 @@ void installGame(Engine& engine, const ServicesConfig& services) {
   registerTimingSystems(engine);
   engine.addSystem<PhysicsWorld2D>(engine);
   registerPhysicsTypes(engine.componentTypes());
+  engine.addSystem<CameraRegistry>();
   registerRenderTypes(engine.componentTypes());
   engine.addSystem<AudioSystem>(engine);
   registerAudioTypes(engine.componentTypes());

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "support/temp_dir.h"
 
@@ -14,13 +19,37 @@ struct Outcome {
   std::string err;
 };
 
+constexpr int kCannotDropPrivileges = 125;
+
+// Runs a shell command as the unprivileged user when the tests run as root, who may write
+// anywhere; the wait status.
+int systemAsNobody(const std::string& cmd) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      ::_exit(kCannotDropPrivileges);
+    }
+    ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = -1;
+  if (child > 0) ::waitpid(child, &status, 0);
+  return status;
+}
+
 // Runs the real executable with a shell command line tail (and environment assignments before
 // it), capturing standard error.
-Outcome inkcart(const test::TempDir& dir, const std::string& args, const std::string& env = "") {
+Outcome inkcart(const test::TempDir& dir, const std::string& args, const std::string& env = "",
+                bool asNobody = false) {
   const auto errFile = dir.path() / "stderr.txt";
   const std::string cmd = env + " " + std::string(INKCART_EXE) + " " + args + " 2> " +
                           errFile.string() + " > /dev/null";
-  const int status = std::system(cmd.c_str());
+  if (asNobody) {
+    std::ofstream{errFile};
+    std::filesystem::permissions(errFile, std::filesystem::perms::all);
+  }
+  const int status = asNobody ? systemAsNobody(cmd) : std::system(cmd.c_str());
   Outcome r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream in(errFile);
@@ -182,6 +211,65 @@ TEST(Cli, BadScriptsStopWithThreeSayingWhereWhyAndWhenAndLeaveTheStoreAlone) {
     EXPECT_LT(r.err.size(), 600u) << shown;
     EXPECT_EQ(d.read(storeFile), store) << shown;
   }
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(Cli, AStoreThatCannotBeReadStopsWithFourAndIsLeftAlone) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      {"a folder", [](const auto& f) { std::filesystem::create_directories(f / "inside"); }},
+      {"a FIFO", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    test::TempDir d;
+    const auto store = d.path() / "data" / "store.json";
+    std::filesystem::create_directories(store.parent_path());
+    c.make(store);
+    const auto type = std::filesystem::symlink_status(store).type();
+
+    const Outcome r = inkcart(d, "--headless --frames 10 " + dataArg(d));
+    EXPECT_EQ(r.exitCode, 4) << c.what << ": " << r.err;
+    EXPECT_TRUE(contains(r.err, "\"" + store.string() + "\" is " + c.what)) << r.err;
+    EXPECT_EQ(std::filesystem::symlink_status(store).type(), type) << c.what;
+    EXPECT_TRUE(contains(d.read("data/engine.log"), "will not save over it")) << c.what;
+  }
+}
+
+TEST(Cli, ADataFolderThatCannotBeWrittenStopsWithFour) {
+  test::TempDir d;
+  const auto data = d.path() / "data";
+  std::filesystem::create_directories(data);
+  std::filesystem::permissions(d.path(), std::filesystem::perms::owner_all |
+                                             std::filesystem::perms::group_exec |
+                                             std::filesystem::perms::others_exec);
+  std::filesystem::permissions(
+      data, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                std::filesystem::perms::group_exec | std::filesystem::perms::others_exec);
+  const std::string args = "--headless --frames 10 --log - " + dataArg(d);
+  const Outcome r = inkcart(d, args, "", /*asNobody=*/true);
+  if (r.exitCode == kCannotDropPrivileges) GTEST_SKIP() << "cannot run as an unprivileged user";
+  EXPECT_EQ(r.exitCode, 4) << r.err;
+  EXPECT_TRUE(contains(r.err, "data folder " + data.string() + " cannot be written")) << r.err;
+  EXPECT_TRUE(std::filesystem::is_empty(data));
+}
+
+TEST(Cli, ABadValueInTheStoreIsLoggedAndTheSavedGameStillLoads) {
+  test::TempDir d;
+  d.write("data/store.json",
+          R"({"values": {"MARLINEX_sound": {"int": 0.5}, )"
+          R"("MySettings": {"string": "{\"Coins\":77,\"gamesWin\":3,\"gamesPlayed\":5}"}}, )"
+          R"("version": 1})");
+  const Outcome r = inkcart(d, "--headless --frames 60 " + dataArg(d));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string log = d.read("data/engine.log");
+  EXPECT_TRUE(contains(log, "dropped malformed values \"MARLINEX_sound\"")) << log;
+  EXPECT_TRUE(contains(log, "loaded; gamesPlayed: 5, gamesWin: 3")) << log;
 }
 
 TEST(Cli, GameStartsThroughTheLoaderAndReadsTheSaveOfAnEarlierProcess) {

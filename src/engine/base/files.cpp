@@ -1,22 +1,23 @@
 #include "engine/base/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace ink {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string quoted(const fs::path& path) {
-  return "\"" + path.string() + "\"";
-}
 
 void setError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
@@ -55,7 +56,82 @@ bool writeAll(int fd, std::string_view content) {
   return true;
 }
 
+// Appends what fd holds to `text`, stopping once it has more than `limit` bytes. 0 or errno.
+int readAll(int fd, std::uintmax_t limit, std::string& text) {
+  char buffer[64 * 1024];
+  while (text.size() <= limit) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return 0;
+}
+
+const char* describeNonRegular(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+fs::path folderOf(const fs::path& file) {
+  return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+// Temporary files of `file` are named <prefix><pid>-<stamp>-<attempt>.
+std::string tempPrefix(const fs::path& file) {
+  return "." + file.filename().string() + ".tmp-";
+}
+
+// Creates a file named <prefix><pid>-<stamp>-<attempt> in `folder` that no other writer uses, even
+// another process doing the same right now. Its descriptor, or -1 with `error` set.
+int createUniqueFile(const fs::path& folder, const std::string& prefix, fs::path& created,
+                     std::string* error) {
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  for (int attempt = 0;; ++attempt) {
+    created = folder / (prefix + std::to_string(::getpid()) + "-" + std::to_string(stamp) + "-" +
+                        std::to_string(attempt));
+    const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST || attempt == 100) {
+      systemError(error, "cannot create", created);
+      return -1;
+    }
+  }
+}
+
+// The process id in a name createUniqueFile gave with `prefix`, or 0 for any other name.
+pid_t uniqueFileOwner(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix)) return 0;
+  name.remove_prefix(prefix.size());
+  pid_t pid = 0;
+  for (int field = 0; field < 3; ++field) {
+    const std::size_t digits = std::min(name.find_first_not_of("0123456789"), name.size());
+    if (digits == 0) return 0;
+    if (field == 0 && std::from_chars(name.data(), name.data() + digits, pid).ec != std::errc{})
+      return 0;
+    name.remove_prefix(digits);
+    if (field < 2) {
+      if (!name.starts_with('-')) return 0;
+      name.remove_prefix(1);
+    }
+  }
+  return name.empty() ? pid : 0;
+}
+
+bool processRuns(pid_t pid) {
+  return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
 }  // namespace
+
+std::string quoted(const fs::path& path) {
+  return "\"" + path.string() + "\"";
+}
 
 fs::path defaultDataDir(std::string_view appName) {
   // The XDG base directory rules ignore a relative XDG_DATA_HOME.
@@ -75,41 +151,60 @@ std::optional<std::string> readTextFile(const fs::path& file, std::string* error
     return std::nullopt;
   }
   std::string text;
-  char buffer[64 * 1024];
-  for (;;) {
-    ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      systemError(error, "cannot read", file);
-      return std::nullopt;
-    }
-    if (got == 0) return text;
-    text.append(buffer, static_cast<std::size_t>(got));
+  if (const int code = readAll(fd.get(), std::numeric_limits<std::uintmax_t>::max(), text)) {
+    systemError(error, "cannot read", file, code);
+    return std::nullopt;
   }
+  return text;
+}
+
+FileContent readRegularFile(const fs::path& file, std::uintmax_t maxBytes) {
+  using Status = FileContent::Status;
+  auto systemFailure = [&](std::string_view action, int code) {
+    FileContent failed{Status::Unreadable, {}, {}};
+    systemError(&failed.error, action, file, code);
+    return failed;
+  };
+  auto tooLarge = [&] {
+    return FileContent{Status::TooLarge,
+                       {},
+                       quoted(file) + " is larger than " + std::to_string(maxBytes) + " bytes"};
+  };
+
+  // O_NONBLOCK: opening a FIFO must not wait for a writer.
+  Fd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {Status::Missing, {}, {}};
+    return systemFailure("cannot open", errno);
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return systemFailure("cannot inspect", errno);
+  if (!S_ISREG(info.st_mode)) {
+    return {Status::Unreadable,
+            {},
+            quoted(file) + " is " + describeNonRegular(info.st_mode) + ", not a regular file"};
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge();
+  FileContent read{Status::Read, {}, {}};
+  read.text.reserve(static_cast<std::size_t>(info.st_size));
+  if (const int code = readAll(fd.get(), maxBytes, read.text)) {
+    return systemFailure("cannot read", code);
+  }
+  if (read.text.size() > maxBytes) return tooLarge();  // it grew while being read
+  return read;
 }
 
 bool writeFileAtomically(const fs::path& file, std::string_view content, std::string* error) {
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const fs::path folder = folderOf(file);
   std::error_code ec;
   if (fs::create_directories(folder, ec); ec) {
     setError(error, "cannot create folder " + quoted(folder) + ": " + ec.message());
     return false;
   }
 
-  // A name no other writer uses, even another process saving the same file right now.
-  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
   fs::path temp;
-  int tempFd = -1;
-  for (int attempt = 0; tempFd < 0; ++attempt) {
-    temp = folder / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                     std::to_string(stamp) + "-" + std::to_string(attempt));
-    tempFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (tempFd < 0 && (errno != EEXIST || attempt == 100)) {
-      return systemError(error, "cannot create", temp);
-    }
-  }
-
-  Fd fd(tempFd);
+  Fd fd(createUniqueFile(folder, tempPrefix(file), temp, error));
+  if (fd.get() < 0) return false;
   auto fail = [&](std::string_view action, const fs::path& path) {
     const int code = errno;
     ::unlink(temp.c_str());
@@ -125,6 +220,31 @@ bool writeFileAtomically(const fs::path& file, std::string_view content, std::st
   if (dir.get() < 0 || (::fsync(dir.get()) != 0 && errno != EINVAL)) {
     return systemError(error, "cannot sync folder", folder);
   }
+  return true;
+}
+
+bool removeStaleTemporaries(const fs::path& file, std::string* error) {
+  const std::string prefix = tempPrefix(file);
+  std::error_code ec;
+  bool ok = true;
+  // A folder that cannot be listed holds nothing to remove as far as this is concerned.
+  for (fs::directory_iterator it(folderOf(file), ec), end; !ec && it != end; it.increment(ec)) {
+    const pid_t owner = uniqueFileOwner(it->path().filename().string(), prefix);
+    if (owner <= 0 || owner == ::getpid() || processRuns(owner)) continue;
+    std::error_code typeError;
+    if (it->symlink_status(typeError).type() != fs::file_type::regular) continue;
+    if (::unlink(it->path().c_str()) != 0 && errno != ENOENT && ok) {
+      ok = systemError(error, "cannot remove stale temporary file", it->path());
+    }
+  }
+  return ok;
+}
+
+bool canCreateFilesIn(const fs::path& folder, std::string* error) {
+  fs::path probe;
+  Fd fd(createUniqueFile(folder, ".write-check-", probe, error));
+  if (fd.get() < 0) return false;
+  ::unlink(probe.c_str());
   return true;
 }
 

@@ -15,10 +15,6 @@ using json::Json;
 constexpr int kVersion = 1;
 constexpr const char* kTypeNames[] = {"int", "float", "string"};  // in Value's order
 
-std::string quoted(const fs::path& path) {
-  return "\"" + path.string() + "\"";
-}
-
 std::string utcStamp() {
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
@@ -37,48 +33,61 @@ bool isValidUtf8(const std::string& text) {
   }
 }
 
+using StoredValue = std::variant<int, float, std::string>;
+
 template <class T>
-std::string readAs(const Json& j, std::variant<int, float, std::string>& out) {
+std::string readAs(const Json& j, StoredValue& out) {
   json::ParseResult<T> result = json::fromJson<T>(j);
   if (result.value) out = std::move(*result.value);
   return result.error;
 }
 
-// Reads the file's text into `values`, or says what is wrong with it.
+// One stored value, {"int": 7} and the like, or what is wrong with it.
+std::string readValue(const Json& entry, StoredValue& out) {
+  if (!entry.is_object() || entry.size() != 1) {
+    return "expected {\"int\": ...}, {\"float\": ...} or {\"string\": ...}, found " +
+           json::describe(entry);
+  }
+  const std::string& type = entry.begin().key();
+  const Json& value = entry.begin().value();
+  if (type == "int") return readAs<int>(value, out);
+  if (type == "float") return readAs<float>(value, out);
+  if (type == "string") return readAs<std::string>(value, out);
+  return "unknown type \"" + type + "\"";
+}
+
+struct Parsed {
+  std::string problem;                 // the text as a whole is unusable
+  std::vector<std::string> badValues;  // one per value left out: "key" (what is wrong)
+};
+
+// Reads the file's text into `values`, keeping every well-formed value.
 template <class Values>
-std::string parseValues(std::string_view text, Values& values) {
+Parsed parseValues(std::string_view text, Values& values) {
   std::string error;
   std::optional<Json> root = json::parseText(text, error);
-  if (!root) return error;
+  if (!root) return {error, {}};
   if (!root->is_object() || !root->contains("version") || !root->contains("values")) {
-    return "expected an object with \"version\" and \"values\"";
+    return {"expected an object with \"version\" and \"values\"", {}};
   }
-  if (root->at("version") != kVersion) return "unsupported version " + root->at("version").dump();
+  if (root->at("version") != kVersion) {
+    return {"unsupported version " + root->at("version").dump(), {}};
+  }
   const Json& entries = root->at("values");
-  if (!entries.is_object())
-    return "\"values\": expected an object, found " + json::describe(entries);
-
-  for (const auto& [key, entry] : entries.items()) {
-    const std::string where = "value \"" + key + "\": ";
-    if (!entry.is_object() || entry.size() != 1) {
-      return where + "expected {\"int\": ...}, {\"float\": ...} or {\"string\": ...}, found " +
-             json::describe(entry);
-    }
-    const std::string& type = entry.begin().key();
-    const Json& value = entry.begin().value();
-    auto& slot = values[key];
-    if (type == "int") {
-      error = readAs<int>(value, slot);
-    } else if (type == "float") {
-      error = readAs<float>(value, slot);
-    } else if (type == "string") {
-      error = readAs<std::string>(value, slot);
-    } else {
-      error = "unknown type \"" + type + "\"";
-    }
-    if (!error.empty()) return where + error;
+  if (!entries.is_object()) {
+    return {"\"values\": expected an object, found " + json::describe(entries), {}};
   }
-  return {};
+
+  Parsed parsed;
+  for (const auto& [key, entry] : entries.items()) {
+    StoredValue value;
+    if (error = readValue(entry, value); error.empty()) {
+      values[key] = std::move(value);
+    } else {
+      parsed.badValues.push_back("\"" + key + "\" (" + error + ")");
+    }
+  }
+  return parsed;
 }
 
 }  // namespace
@@ -115,25 +124,48 @@ void KeyValueStore::deleteAll() {
 }
 
 void KeyValueStore::load() {
-  std::error_code ec;
-  if (!fs::exists(file_, ec) && !ec) return;  // a first run: nothing saved yet
-
-  std::string problem;
-  if (std::optional<std::string> text = readTextFile(file_, &problem)) {
-    problem = parseValues(*text, values_);
+  if (std::string error; !removeStaleTemporaries(file_, &error)) {
+    log_.warning("key-value store " + quoted(file_) + ": " + error);
   }
-  if (problem.empty()) return;
-  values_.clear();
-  moveAside(problem);
+
+  FileContent content = readRegularFile(file_, kMaxFileBytes);
+  switch (content.status) {
+    case FileContent::Status::Missing:
+      return;  // a first run: nothing saved yet
+    case FileContent::Status::Unreadable:
+      // Not corrupt: it may hold good progress that a later run can read.
+      readError_ = std::move(content.error);
+      log_.warning("key-value store: " + readError_ +
+                   "; left it as it is and will not save over it");
+      return;
+    case FileContent::Status::TooLarge:
+      moveAside("larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+      return;
+    case FileContent::Status::Read:
+      break;
+  }
+  Parsed parsed = parseValues(content.text, values_);
+  if (!parsed.problem.empty()) {
+    values_.clear();
+    moveAside(parsed.problem);
+  } else if (!parsed.badValues.empty()) {
+    setAside(content.text, parsed.badValues);
+  }
 }
 
-void KeyValueStore::moveAside(const std::string& problem) {
+fs::path KeyValueStore::freeCorruptName() const {
   const std::string stamp = utcStamp();
   fs::path target = file_.string() + ".corrupt-" + stamp;
   std::error_code ec;
   for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) {
     target = file_.string() + ".corrupt-" + stamp + "-" + std::to_string(n);
   }
+  return target;
+}
+
+void KeyValueStore::moveAside(const std::string& problem) {
+  const fs::path target = freeCorruptName();
+  std::error_code ec;
   fs::rename(file_, target, ec);
   std::string message = "key-value store " + quoted(file_) + " is unusable (" + problem + "); ";
   if (ec) {
@@ -144,8 +176,28 @@ void KeyValueStore::moveAside(const std::string& problem) {
   log_.warning(message + "; starting empty");
 }
 
+void KeyValueStore::setAside(const std::string& text, const std::vector<std::string>& badValues) {
+  std::string message = "key-value store " + quoted(file_) + ": dropped malformed values ";
+  for (std::size_t i = 0; i < badValues.size(); ++i)
+    message += (i ? ", " : "") + badValues[i];
+  message += "; kept the other " + std::to_string(values_.size()) + "; ";
+  const fs::path target = freeCorruptName();
+  if (std::string error; writeFileAtomically(target, text, &error)) {
+    message += "copied the whole file to " + quoted(target);
+  } else {
+    message += "could not copy it aside: " + error;
+  }
+  log_.warning(message);
+  pending_ = true;  // the next save writes the file without them
+}
+
 bool KeyValueStore::save() {
   if (!pending_) return true;
+  if (!readError_.empty()) {
+    log_.warning("not saving key-value store " + quoted(file_) + ": it could not be read (" +
+                 readError_ + ") and would be overwritten; the values stay in memory");
+    return false;
+  }
 
   // std::map iterates in key order, and ordered_json keeps that order.
   Json root = Json::object();
@@ -161,9 +213,14 @@ bool KeyValueStore::save() {
   }
   root["version"] = kVersion;
 
+  const std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
   std::string error;
-  if (!writeFileAtomically(file_, root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n",
-                           &error)) {
+  const bool fits = text.size() <= kMaxFileBytes;  // a larger file is refused at the next start
+  if (!fits) {
+    error = std::to_string(text.size()) + " bytes, more than the " +
+            std::to_string(kMaxFileBytes >> 20) + " MiB a store may hold";
+  }
+  if (!fits || !writeFileAtomically(file_, text, &error)) {
     log_.warning("cannot save key-value store " + quoted(file_) + ": " + error +
                  "; the values stay in memory");
     return false;

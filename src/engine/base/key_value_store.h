@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/base/log.h"
 
@@ -33,11 +35,18 @@ namespace ink {
 /// a float. Floats are written with the fewest digits that read back to the same float; NaN and
 /// the infinities as "NaN", "Infinity" and "-Infinity". Strings are UTF-8, written unescaped.
 ///
-/// A file that cannot be read or does not have this shape is renamed to
+/// Opening removes the temporary files of saves that a kill interrupted. A file that was read
+/// but does not have this shape (or is larger than kMaxFileBytes) is renamed to
 /// "<file>.corrupt-<UTC YYYYMMDDTHHMMSSZ>" (plus "-2", "-3"... when taken) with a warning, and the
-/// store starts empty. Not thread-safe.
+/// store starts empty. When only some values are malformed, those are dropped, the others kept,
+/// and the whole text is copied to such a file. A file that exists but cannot be read (a folder,
+/// FIFO or device in its place, a failed read) is left as it is: see readError(). Not
+/// thread-safe.
 class KeyValueStore {
  public:
+  /// Larger files are refused without being read whole, and saves that would write one fail.
+  static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} << 20;
+
   KeyValueStore(std::filesystem::path file, Log& log);
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -60,6 +69,10 @@ class KeyValueStore {
   bool hasPendingChanges() const { return pending_; }
   const std::filesystem::path& file() const { return file_; }
 
+  /// Why the file could not be read at opening, naming it; empty when it was read or absent.
+  /// While set, save() never writes: the file may hold values this store never saw.
+  const std::string& readError() const { return readError_; }
+
  private:
   using Value = std::variant<int, float, std::string>;
 
@@ -71,11 +84,14 @@ class KeyValueStore {
   }
   void set(std::string_view key, Value value);
   void load();
+  std::filesystem::path freeCorruptName() const;
   void moveAside(const std::string& problem);
+  void setAside(const std::string& text, const std::vector<std::string>& badValues);
 
   std::filesystem::path file_;
   Log& log_;
   std::map<std::string, Value, std::less<>> values_;
+  std::string readError_;
   bool pending_ = false;
 };
 

@@ -7,6 +7,10 @@
 
 namespace ink {
 
+Log::Log(const std::filesystem::path& file) {
+  if (!file.empty()) toFile(file);
+}
+
 void Log::toFile(const std::filesystem::path& file) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);

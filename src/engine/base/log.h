@@ -27,6 +27,8 @@ class LogCapture;
 class Log {
  public:
   Log() = default;
+  /// Writes to `file` from the start, as toFile() does; empty: stderr.
+  explicit Log(const std::filesystem::path& file);
   Log(const Log&) = delete;
   Log& operator=(const Log&) = delete;
 

@@ -8,6 +8,7 @@ constexpr int kAsyncLoadFrames = 3;
 
 Engine::Engine(EngineDef def)
     : def_(std::move(def)),
+      log_(def_.logFile),  // before the store, so that what it finds on opening is logged there
       random_(def_.seed),
       resources_(def_.contentDir, componentTypes_, layers_),
       store_(std::make_unique<KeyValueStore>(def_.dataDir / "store.json", log_)),
@@ -72,9 +73,11 @@ void Engine::loadSceneNow(int buildIndex) {
 
 void Engine::performSceneLoad(int buildIndex) {
   if (active_) {
+    unloading_ = active_.get();
     for (auto& s : systems_)
       s->sceneUnloading(*active_);
     active_.reset();
+    unloading_ = nullptr;
   }
   const SceneDef& def = sceneDefs_[static_cast<size_t>(buildIndex)];
   active_ = std::make_unique<Scene>(*this, def.name, buildIndex);

@@ -46,6 +46,7 @@ class AsyncSceneLoad {
 struct EngineDef {
   std::filesystem::path dataDir;     ///< Store, log and caches; empty: no store file.
   std::filesystem::path contentDir;  ///< Resources by path.
+  std::filesystem::path logFile;     ///< Opened before anything logs; empty: stderr.
   uint64_t seed = 1;
   int screenWidth = 1080;
   int screenHeight = 1920;
@@ -108,6 +109,9 @@ class Engine {
   std::shared_ptr<const AsyncSceneLoad> loadSceneAsync(int buildIndex);
   Scene& activeScene() { return *active_; }
   bool hasActiveScene() const { return active_ != nullptr; }
+  /// The scene a load is tearing down, from its systems' sceneUnloading until its objects are
+  /// gone; else null. What its teardown schedules must not outlive it.
+  const Scene* unloadingScene() const { return unloading_; }
   Scene& persistentScene() { return *persistent_; }
   /// Keeps a root object alive across scene loads.
   void dontDestroyOnLoad(GameObject& go);
@@ -149,6 +153,7 @@ class Engine {
   std::vector<SceneDef> sceneDefs_;
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> active_;
+  Scene* unloading_ = nullptr;
   std::optional<int> pendingLoad_;
   std::shared_ptr<AsyncSceneLoad> asyncLoad_;
   bool quitRequested_ = false;

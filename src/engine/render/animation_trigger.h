@@ -1,53 +1,56 @@
 #pragma once
 
-#include <span>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/base/log.h"
 #include "engine/core/fields.h"
+#include "engine/render/animation_clip.h"
 
 namespace ink {
 
-/// One key of a scripted scale animation: at `time` seconds the scale is `scale` times the
-/// object's own; values between keys ease smoothly.
-struct ScaleKey {
-  float time = 0;
-  float scale = 1;
-};
-
-/// A named animation of the object's scale, relative to the scale it had when it started.
-struct ScriptedAnimation {
-  std::string_view name;
-  std::span<const ScaleKey> keys;
-  float duration() const { return keys.empty() ? 0 : keys.back().time; }
-};
-
-/// The built-in animations ("popup": grows from nothing past its size and settles back in about
-/// 0.3 s), or nullptr.
-const ScriptedAnimation* findScriptedAnimation(std::string_view name);
-
-/// Plays named scripted animations on its object, like triggers on an animator. An unknown name
-/// is logged as a warning naming the animation and the object.
+/// Plays its object's animation clips when their names are fired, like triggers on an animator:
+///
+///   auto& anim = go.addComponent<AnimationTrigger>();
+///   anim.addClip(popupClip());
+///   anim.play("Popup");
+///
+/// or in a template: {"type": "AnimationTrigger", "playOnEnable": "Poke", "clips": [...]}.
+///
+/// One clip plays at a time. Firing a name starts that clip from its beginning, from the pose
+/// the object had before the clip it interrupts (so a restart never takes a shrunk scale for
+/// the object's own). A clip advances while the component is enabled on an active object, and
+/// one that runs to its end leaves the object at its last keys. Stopping or disabling mid-way
+/// puts the object back in the pose it had before. An unknown name is logged as a warning
+/// naming the object and the name, and changes nothing.
 class AnimationTrigger : public ComponentT<AnimationTrigger> {
  public:
   static constexpr const char* kTypeName = "AnimationTrigger";
   static void describe(Fields<AnimationTrigger>& f) {
-    f("playOnEnable", &AnimationTrigger::playOnEnable_)("unscaledTime",
-                                                        &AnimationTrigger::unscaledTime_);
+    f("clips", &AnimationTrigger::clips_)("playOnEnable", &AnimationTrigger::playOnEnable_);
   }
 
-  /// Starts an animation from its beginning; false (and a warning) when there is none so named.
+  /// Adds a clip, or replaces the one of the same name (stopping it if it plays). A clip with a
+  /// problem (see clipProblem) is refused with an error in the log naming object and clip.
+  bool addClip(AnimationClip clip);
+  const std::vector<AnimationClip>& clips() const { return clips_; }
+  const AnimationClip* findClip(std::string_view name) const;
+
+  /// Fires a trigger: starts the clip of that name from its beginning; false when there is none.
   bool play(std::string_view name);
-  /// Jumps to the end of the animation playing, leaving the object at its own scale.
-  void finish();
-  bool isPlaying() const { return playing_.value != nullptr; }
+  /// Stops the clip playing and puts the object back in its pose from before.
+  void stop();
+  bool isPlaying() const { return playing_.value.has_value(); }
+  /// The clip playing, or nullptr.
+  const AnimationClip* playingClip() const;
+  /// Seconds into the clip playing (within one round of a looping one).
+  float playTime() const { return time_.value; }
 
   /// Played each time the component is enabled; empty for none.
   const std::string& playOnEnable() const { return playOnEnable_; }
   void setPlayOnEnable(std::string name) { playOnEnable_ = std::move(name); }
-  /// Runs on real time, unaffected by the time scale (a pop-up over a paused game).
-  bool unscaledTime() const { return unscaledTime_; }
-  void setUnscaledTime(bool on) { unscaledTime_ = on; }
 
  protected:
   void onEnable() override;
@@ -55,13 +58,24 @@ class AnimationTrigger : public ComponentT<AnimationTrigger> {
   void update() override;
 
  private:
-  void apply(float t);
+  // The object's pose from before the clip playing.
+  struct Rest {
+    Vec3 position{0, 0, 0};
+    Quat rotation = kQuatIdentity;
+    Vec3 scale{1, 1, 1};
+    Color color;
+  };
 
+  void keepRest(const AnimationClip& clip);
+  void restore(const AnimationClip& clip);
+  void apply(const AnimationClip& clip, float t);
+  void report(LogLevel level, const std::string& what) const;
+
+  std::vector<AnimationClip> clips_;
   std::string playOnEnable_;
-  bool unscaledTime_ = false;
-  NotCopied<const ScriptedAnimation*> playing_;
+  NotCopied<std::optional<size_t>> playing_;
   NotCopied<float> time_;
-  NotCopied<Vec3> baseScale_;
+  NotCopied<Rest> rest_;
 };
 
 }  // namespace ink

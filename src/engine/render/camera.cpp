@@ -1,9 +1,13 @@
 #include "engine/render/camera.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/input.h"
 #include "engine/core/scene.h"
+#include "engine/render/camera_registry.h"
 
 namespace ink {
 
@@ -16,20 +20,19 @@ void Camera::describe(Fields<Camera>& f) {
 }
 
 Camera* Camera::main(Scene& scene) {
-  Camera* found = nullptr;
-  for (const auto& root : scene.roots()) {
-    root->visit(false, [&](const GameObject& o) {
-      if (o.compareTag("MainCamera"))
-        for (Camera* c : o.getComponents<Camera>())
-          if (c->enabled()) {
-            found = c;
-            return false;
-          }
-      return true;
-    });
-    if (found) break;
-  }
-  return found;
+  return scene.engine().system<CameraRegistry>().main(&scene);
+}
+
+Camera* Camera::main(Engine& engine) {
+  return engine.system<CameraRegistry>().main(nullptr);
+}
+
+void Camera::onEnable() {
+  if (auto* r = engine().findSystem<CameraRegistry>()) r->add(*this);
+}
+
+void Camera::onDisable() {
+  if (auto* r = engine().findSystem<CameraRegistry>()) r->remove(*this);
 }
 
 Camera& createMainCamera(Scene& scene) {
@@ -110,6 +113,23 @@ Ray Camera::screenPointToRay(const Vec3& screen) const {
   const Mat4 toWorld = glm::inverse(worldToCameraMatrix());
   const Vec3 a = Vec3(toWorld * Vec4(nearEye, 1)), b = Vec3(toWorld * Vec4(farEye, 1));
   return {a, glm::normalize(b - a)};
+}
+
+Ray Camera::pointerRay(Vec2 pointer) const {
+  const Vec2 s = screenFromPointer(pointer, screenSize().y);
+  return screenPointToRay({s.x, s.y, 0});
+}
+
+std::optional<Vec3> Camera::pointerToWorld(const Input& input, float planeZ) const {
+  return pointerToWorld(input.pointerPosition(), planeZ);
+}
+
+std::optional<Vec3> Camera::pointerToWorld(Vec2 pointer, float planeZ) const {
+  const Ray ray = pointerRay(pointer);
+  if (std::abs(ray.direction.z) < 1e-6f) return std::nullopt;
+  const Vec3 p = ray.at((planeZ - ray.origin.z) / ray.direction.z);
+  if (glm::dot(p - transform().position(), transform().forward()) <= 0) return std::nullopt;
+  return p;
 }
 
 }  // namespace ink

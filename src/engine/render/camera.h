@@ -7,6 +7,8 @@
 
 namespace ink {
 
+class Engine;
+class Input;
 class Scene;
 
 /// What a camera clears before it draws.
@@ -21,7 +23,8 @@ struct Ray {
 /// Screen points are in pixels of the logical screen (Engine::screenWidth/Height) with the origin
 /// at the bottom left and y up; z is the distance in front of the camera along its forward axis.
 /// Input reports the pointer with the origin at the top left and y down: this turns a pointer
-/// position into a screen point (and back, as it is its own inverse).
+/// position into a screen point (and back, as it is its own inverse). Camera::pointerRay and
+/// Camera::pointerToWorld take pointer positions as Input gives them and do this themselves.
 inline Vec2 screenFromPointer(Vec2 pointer, float screenHeight) {
   return {pointer.x, screenHeight - pointer.y};
 }
@@ -34,8 +37,12 @@ class Camera : public ComponentT<Camera> {
   static constexpr const char* kTypeName = "Camera";
   static void describe(Fields<Camera>& f);
 
-  /// The first enabled camera on an active object tagged "MainCamera", or nullptr.
+  /// The first enabled camera (in order of enabling) on an active object tagged "MainCamera" in
+  /// that scene, or nullptr. Asks the engine's CameraRegistry; throws std::logic_error when the
+  /// engine has none.
   static Camera* main(Scene& scene);
+  /// The same over the persistent and the active scene.
+  static Camera* main(Engine& engine);
 
   bool orthographic() const { return orthographic_; }
   void setOrthographic(bool on) { orthographic_ = on; }
@@ -80,6 +87,17 @@ class Camera : public ComponentT<Camera> {
   Vec3 screenToWorldPoint(const Vec3& screen) const;
   /// From the near plane through the screen point (z ignored).
   Ray screenPointToRay(const Vec3& screen) const;
+
+  /// The line of sight through a pointer or touch position in Input's pixels (origin top left).
+  Ray pointerRay(Vec2 pointer) const;
+  /// Where the line of sight through the pointer meets the plane z = planeZ (the 2D arena, a
+  /// drawing plane); nullopt when it runs along the plane or meets it behind the camera.
+  std::optional<Vec3> pointerToWorld(const Input& input, float planeZ) const;
+  std::optional<Vec3> pointerToWorld(Vec2 pointer, float planeZ) const;
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
 
  private:
   // The points of a screen pixel's line of sight at the near and far planes, in eye space.

@@ -3,12 +3,13 @@
 #include <vector>
 
 #include "engine/core/fields.h"
+#include "engine/render/color_target.h"
 
 namespace ink {
 
 /// A polyline through world points, drawn as a blended strip of the given width that turns to
 /// face the camera.
-class LineRenderer : public ComponentT<LineRenderer> {
+class LineRenderer : public ComponentT<LineRenderer>, public ColorTarget {
  public:
   static constexpr const char* kTypeName = "LineRenderer";
   static void describe(Fields<LineRenderer>& f) {
@@ -24,8 +25,8 @@ class LineRenderer : public ComponentT<LineRenderer> {
 
   float width() const { return width_; }
   void setWidth(float w) { width_ = w; }
-  Color color() const { return color_; }
-  void setColor(Color c) { color_ = c; }
+  Color color() const override { return color_; }
+  void setColor(Color c) override { color_ = c; }
   int sortingOrder() const { return sortingOrder_; }
   void setSortingOrder(int o) { sortingOrder_ = o; }
 

@@ -3,13 +3,14 @@
 #include <memory>
 
 #include "engine/core/fields.h"
+#include "engine/render/color_target.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_data.h"
 
 namespace ink {
 
 /// Draws a built-in shape with its object's transform, opaque, flat lit.
-class MeshRenderer : public ComponentT<MeshRenderer> {
+class MeshRenderer : public ComponentT<MeshRenderer>, public ColorTarget {
  public:
   static constexpr const char* kTypeName = "MeshRenderer";
   static void describe(Fields<MeshRenderer>& f) {
@@ -26,7 +27,9 @@ class MeshRenderer : public ComponentT<MeshRenderer> {
   const std::shared_ptr<Material>& sharedMaterial() const { return material_.shared(); }
   void setSharedMaterial(std::shared_ptr<Material> m) { material_.share(std::move(m)); }
   /// The colour drawn, without making an own material.
-  Color color() const { return material_.current().color; }
+  Color color() const override { return material_.current().color; }
+  /// Sets the colour of this renderer's own material.
+  void setColor(Color c) override { material().color = c; }
 
  private:
   MeshKind mesh_ = MeshKind::Box;

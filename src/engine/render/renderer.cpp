@@ -305,11 +305,10 @@ void Renderer::Gpu::drawBlended(const Camera& camera, const Mat4& view, const Ma
   for (const SpriteRenderer* s : drawables.sprites) {
     if (!visibleTo(camera, *s) || !s->sprite()) continue;
     const size_t first = blendedUnsorted.size();
-    const Vec2 half = s->size() * 0.5f;
+    const Vec2 lo = -s->size() * s->pivot(), hi = s->size() + lo;
     const Mat4& m = s->transform().localToWorldMatrix();
-    const Vec3 corners[4] = {
-        Vec3(m * Vec4(-half.x, half.y, 0, 1)), Vec3(m * Vec4(half.x, half.y, 0, 1)),
-        Vec3(m * Vec4(half.x, -half.y, 0, 1)), Vec3(m * Vec4(-half.x, -half.y, 0, 1))};
+    const Vec3 corners[4] = {Vec3(m * Vec4(lo.x, hi.y, 0, 1)), Vec3(m * Vec4(hi.x, hi.y, 0, 1)),
+                             Vec3(m * Vec4(hi.x, lo.y, 0, 1)), Vec3(m * Vec4(lo.x, lo.y, 0, 1))};
     const float u0 = s->flipX() ? 1.0f : 0.0f, v0 = s->flipY() ? 1.0f : 0.0f;
     const Vec2 uv[4] = {{u0, v0}, {1 - u0, v0}, {1 - u0, 1 - v0}, {u0, 1 - v0}};
     appendQuad(blendedUnsorted, corners, uv, s->color());

@@ -4,19 +4,21 @@
 
 #include "engine/core/fields.h"
 #include "engine/core/image.h"
+#include "engine/render/color_target.h"
 
 namespace ink {
 
 /// Draws an image as a flat quad in its object's x-y plane, blended: pixelsPerUnit image pixels
-/// make one world unit, centred on the object (before flips). Among blended things, the farther
+/// make one world unit, placed so that the pivot (a fraction of the quad from its bottom left;
+/// the centre by default) sits on the object (before flips). Among blended things, the farther
 /// from the camera draws first; at equal distance the lower sortingOrder does.
-class SpriteRenderer : public ComponentT<SpriteRenderer> {
+class SpriteRenderer : public ComponentT<SpriteRenderer>, public ColorTarget {
  public:
   static constexpr const char* kTypeName = "SpriteRenderer";
   static void describe(Fields<SpriteRenderer>& f) {
-    f("sprite", &SpriteRenderer::spritePath_)("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit_)(
-        "color", &SpriteRenderer::color_)("flipX", &SpriteRenderer::flipX_)(
-        "flipY", &SpriteRenderer::flipY_)("sortingOrder", &SpriteRenderer::sortingOrder_);
+    describeQuad(f);
+    f("sprite", &SpriteRenderer::spritePath_)("flipX", &SpriteRenderer::flipX_)(
+        "flipY", &SpriteRenderer::flipY_)("pivot", &SpriteRenderer::pivot_);
   }
 
   const ImagePtr& sprite() const { return sprite_; }
@@ -28,19 +30,28 @@ class SpriteRenderer : public ComponentT<SpriteRenderer> {
 
   float pixelsPerUnit() const { return pixelsPerUnit_; }
   void setPixelsPerUnit(float ppu) { pixelsPerUnit_ = ppu; }
-  Color color() const { return color_; }
-  void setColor(Color c) { color_ = c; }
+  Color color() const override { return color_; }
+  void setColor(Color c) override { color_ = c; }
   bool flipX() const { return flipX_; }
   void setFlipX(bool f) { flipX_ = f; }
   bool flipY() const { return flipY_; }
   void setFlipY(bool f) { flipY_ = f; }
   int sortingOrder() const { return sortingOrder_; }
   void setSortingOrder(int o) { sortingOrder_ = o; }
+  Vec2 pivot() const { return pivot_; }
+  void setPivot(Vec2 p) { pivot_ = p; }
   /// World-unit size of the quad before the object's scale.
   Vec2 size() const;
 
  protected:
   void awake() override;
+
+  /// The fields a renderer drawing on this quad shares (size, colour, order).
+  template <class T>
+  static void describeQuad(Fields<T>& f) {
+    f("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit_)("color", &SpriteRenderer::color_)(
+        "sortingOrder", &SpriteRenderer::sortingOrder_);
+  }
 
  private:
   ImagePtr sprite_;
@@ -50,6 +61,7 @@ class SpriteRenderer : public ComponentT<SpriteRenderer> {
   bool flipX_ = false;
   bool flipY_ = false;
   int sortingOrder_ = 0;
+  Vec2 pivot_{0.5f, 0.5f};
 };
 
 }  // namespace ink

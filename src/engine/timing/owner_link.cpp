@@ -1,5 +1,8 @@
 #include "engine/timing/owner_link.h"
 
+#include <string>
+
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 
 namespace ink {
@@ -30,6 +33,18 @@ bool OwnerLink::belongsTo(const Scene& scene) const {
   const GameObject* go = object();
   if (!go) return owner_.get() == nullptr;
   return go->scene() == &scene;
+}
+
+std::optional<OwnerLink> linkNow(Engine& engine, const Object* owner, std::string_view what) {
+  const Scene* dying = engine.unloadingScene();
+  // While a scene is torn down there is no active scene; its teardown still counts as its own.
+  const Scene* current = dying ? dying : engine.hasActiveScene() ? &engine.activeScene() : nullptr;
+  OwnerLink link(owner, current);
+  if (dying && link.belongsTo(*dying)) {
+    engine.log().warning(std::string(what) + " not started: its scene is being unloaded");
+    return std::nullopt;
+  }
+  return link;
 }
 
 }  // namespace ink

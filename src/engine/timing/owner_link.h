@@ -1,9 +1,13 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "engine/core/object.h"
 
 namespace ink {
 
+class Engine;
 class GameObject;
 class Scene;
 
@@ -31,5 +35,10 @@ class OwnerLink {
   const Scene* scene_ = nullptr;
   bool owned_ = false;
 };
+
+/// The link of something made now: owned, or else of the active scene. Null, with a warning
+/// naming `what`, when it would belong to the scene a load is tearing down (made there without
+/// an owner, or owned by one of its objects): that scene's things have already been ended.
+std::optional<OwnerLink> linkNow(Engine& engine, const Object* owner, std::string_view what);
 
 }  // namespace ink

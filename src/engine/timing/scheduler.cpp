@@ -20,7 +20,8 @@ struct TimerSlot {
 };
 
 struct SequenceSlot {
-  Sequence sequence;  // empty once ended
+  std::shared_ptr<void> bound;  // what the frame may point into; outlives it
+  Sequence sequence;            // empty once ended
   OwnerLink owner;
   WaitKind wait = WaitKind::None;
   TimeMode mode = TimeMode::Game;
@@ -40,6 +41,7 @@ void end(SequenceSlot& s) {
     return;
   }
   // Moved out first so that destructors in the frame that stop it again find nothing to do.
+  std::shared_ptr<void> bound = std::move(s.bound);
   Sequence dead = std::move(s.sequence);
   std::function<bool()> until = std::move(s.until);
   s.wait = WaitKind::None;
@@ -108,9 +110,12 @@ TimerHandle Scheduler::repeating(double first, double interval, std::function<vo
 TimerHandle Scheduler::addTimer(double first, double interval, bool repeat,
                                 std::function<void()> fn, TimeMode mode, const Object* owner) {
   if (!fn) return {};
+  std::optional<OwnerLink> link =
+      linkNow(*engine_, owner, repeat ? "repeating call" : "delayed call");
+  if (!link) return {};
   auto t = std::make_shared<TimerSlot>();
   t->fn = std::move(fn);
-  t->owner = OwnerLink(owner, engine_->hasActiveScene() ? &engine_->activeScene() : nullptr);
+  t->owner = *link;
   t->mode = mode;
   t->due = clockNow(engine_->time(), mode) + std::max(0.0, first);
   t->interval = std::max(0.0, interval);
@@ -124,17 +129,23 @@ void Scheduler::cancelAll(const Object& owner) {
     if (t->owner.owner() == &owner) t->ended = true;
 }
 
-SequenceHandle Scheduler::start(Component& owner, Sequence sequence) {
+std::optional<OwnerLink> Scheduler::admit(Component& owner) {
   // Frames started while the engine goes would outlive their owners.
-  if (!sequence || shutDown_) return {};
-  OwnerLink link(&owner, nullptr);
-  if (link.lost() || !owner.gameObject().activeInHierarchy()) {
+  if (shutDown_) return std::nullopt;
+  std::optional<OwnerLink> link = linkNow(*engine_, &owner, "sequence");
+  if (link && (link->lost() || !owner.gameObject().activeInHierarchy())) {
     engine_->log().warning("sequence not started: its owner is inactive or being destroyed");
-    return {};
+    return std::nullopt;
   }
+  return link;
+}
+
+SequenceHandle Scheduler::launch(const OwnerLink& owner, detail::StartedRoutine routine) {
+  if (!routine.sequence) return {};
   auto slot = std::make_shared<SequenceSlot>();
-  slot->sequence = std::move(sequence);
-  slot->owner = link;
+  slot->bound = std::move(routine.bound);
+  slot->sequence = std::move(routine.sequence);
+  slot->owner = owner;
   sequences_.push_back(slot);
   detail::PassDepth depth(passDepth_);
   resume(*slot);

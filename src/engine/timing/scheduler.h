@@ -1,11 +1,16 @@
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/engine_system.h"
 #include "engine/timing/clock.h"
+#include "engine/timing/owner_link.h"
 #include "engine/timing/sequence.h"
 
 namespace ink {
@@ -17,6 +22,25 @@ class Object;
 namespace detail {
 struct TimerSlot;
 struct SequenceSlot;
+
+/// A routine and the arguments it was started with, kept until its sequence ends: a coroutine
+/// lambda keeps its captures in the closure, not in the frame, and reference parameters point
+/// at the arguments kept here.
+template <class F, class... Args>
+struct BoundRoutine {
+  F fn;
+  std::tuple<Args...> args;
+};
+
+/// What start takes for a routine: a Sequence already made may point into a dead closure.
+template <class F>
+concept NotASequence = !std::same_as<std::decay_t<F>, Sequence>;
+
+/// A started routine's frame and what it may point into, destroyed in that order.
+struct StartedRoutine {
+  std::shared_ptr<void> bound;
+  Sequence sequence;
+};
 }  // namespace detail
 
 /// A delayed or repeating call. Copyable; harmless once the call has ended or the scheduler is
@@ -61,7 +85,8 @@ class SequenceHandle {
 /// With an owner, a call or sequence ends when the owner is destroyed (from the moment destroy is
 /// asked); a sequence also ends when it would resume while its owner's object is inactive in the
 /// hierarchy. On a scene load everything of the old scene ends: what its objects own and what has
-/// no owner but was made while it was active. Persistent owners keep theirs.
+/// no owner but was made while it was active; what its teardown (onDestroy hooks, frame
+/// destructors) would make for it is refused. Persistent owners keep theirs.
 class Scheduler final : public EngineSystem {
  public:
   explicit Scheduler(Engine& engine);
@@ -81,11 +106,18 @@ class Scheduler final : public EngineSystem {
   /// Ends every call of that owner.
   void cancelAll(const Object& owner);
 
-  /// Runs the sequence at once up to its first wait. Refused (with a warning in the log) when
-  /// the owner is being destroyed or its object is inactive in the hierarchy, and once the
-  /// engine is shutting down. An exception a
-  /// sequence ends with is thrown out of the call that resumed it, after the sequence ended.
-  SequenceHandle start(Component& owner, Sequence sequence);
+  /// Starts `routine(args...)` for owner and runs it at once up to its first wait; a member
+  /// function of the owner is called on it: `start(*this, &MyComp::fadeOut, 0.5f)`. The routine
+  /// (a lambda with its captures) and copies of the arguments are kept until the sequence
+  /// ends, so the routine may take them by reference. Refused (with a warning in the log) when
+  /// the owner is being destroyed, its object is inactive in the hierarchy or its scene is
+  /// being unloaded, and once the engine is shutting down. An exception a sequence ends with is
+  /// thrown out of the call that resumed it, after the sequence ended.
+  template <std::derived_from<Component> Owner, detail::NotASequence F, class... Args>
+  SequenceHandle start(Owner& owner, F&& routine, Args&&... args);
+  /// Not a made Sequence: a coroutine lambda called in place dies at the end of the statement
+  /// and its frame would read the freed captures. Pass the routine itself.
+  SequenceHandle start(Component& owner, Sequence sequence) = delete;
   /// Stops every sequence of that owner.
   void stopAll(const Component& owner);
 
@@ -98,6 +130,9 @@ class Scheduler final : public EngineSystem {
  private:
   TimerHandle addTimer(double first, double interval, bool repeat, std::function<void()> fn,
                        TimeMode mode, const Object* owner);
+  /// The owner's link when a sequence may start for it now, else null (with a warning).
+  std::optional<OwnerLink> admit(Component& owner);
+  SequenceHandle launch(const OwnerLink& owner, detail::StartedRoutine routine);
   void runTimers();
   void runSequences(bool endOfFramePass);
   /// Resumes (or first runs) a sequence and records what it waits for next.
@@ -112,5 +147,28 @@ class Scheduler final : public EngineSystem {
   int passDepth_ = 0;  // passes and unloads in progress; entries are only erased outside them
   bool shutDown_ = false;
 };
+
+template <std::derived_from<Component> Owner, detail::NotASequence F, class... Args>
+SequenceHandle Scheduler::start(Owner& owner, F&& routine, Args&&... args) {
+  using Fn = std::decay_t<F>;
+  constexpr bool member = std::is_member_function_pointer_v<Fn>;
+  static_assert(member ? std::is_invocable_r_v<Sequence, Fn&, Owner&, std::decay_t<Args>&...>
+                       : std::is_invocable_r_v<Sequence, Fn&, std::decay_t<Args>&...>,
+                "start takes a routine returning Sequence and the arguments to call it with");
+  std::optional<OwnerLink> link = admit(owner);
+  if (!link) return {};
+  using Bound = detail::BoundRoutine<Fn, std::decay_t<Args>...>;
+  auto bound = std::make_shared<Bound>(Bound{
+      std::forward<F>(routine), std::tuple<std::decay_t<Args>...>(std::forward<Args>(args)...)});
+  Sequence sequence = std::apply(
+      [&](auto&... kept) {
+        if constexpr (member)
+          return std::invoke(bound->fn, owner, kept...);
+        else
+          return std::invoke(bound->fn, kept...);
+      },
+      bound->args);
+  return launch(*link, detail::StartedRoutine{std::move(bound), std::move(sequence)});
+}
 
 }  // namespace ink

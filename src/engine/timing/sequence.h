@@ -68,9 +68,11 @@ struct SequencePromise {
 }  // namespace detail
 
 /// A timed sequence: a coroutine returning Sequence that awaits the wait functions below or
-/// other sequences (`co_await other()`). It does nothing until Scheduler::start runs it or a
-/// running sequence awaits it; the Sequence value owns the coroutine frame and destroys it when
-/// dropped. A coroutine lambda must not capture by reference what dies before it ends.
+/// other sequences (`co_await other()`). It does nothing until a running sequence awaits it or
+/// Scheduler::start runs the routine that makes it; the Sequence value owns the coroutine frame
+/// and destroys it when dropped. The frame holds a coroutine lambda's captures only by way of
+/// the closure, so the closure must outlive it: start keeps it, and a lambda awaited in place
+/// lives until the await ends. Captures by reference must still outlive the sequence.
 class [[nodiscard]] Sequence {
  public:
   using promise_type = detail::SequencePromise;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
 #include "engine/timing/pass_depth.h"
 #include "engine/timing/tween_state.h"
 
@@ -30,8 +31,10 @@ Tweens::~Tweens() = default;
 
 Tween Tweens::add(const Object* target, float duration, std::function<void()> begin,
                   std::function<void(float, bool)> apply, bool ownCurve) {
+  std::optional<OwnerLink> link = linkNow(*engine_, target, "tween");
+  if (!link) return {};
   auto s = std::make_shared<detail::TweenState>();
-  s->target = OwnerLink(target, engine_->hasActiveScene() ? &engine_->activeScene() : nullptr);
+  s->target = *link;
   s->createdGame = engine_->time().time();
   s->createdReal = engine_->time().realtimeSinceStartup();
   s->duration = duration > 0 ? duration : 0;
@@ -126,6 +129,12 @@ Tween Tweens::shakePosition(Transform& t, float duration, float strength, int vi
       true);
   tween.setSnapping(snapping);
   return tween;
+}
+
+Tween Tweens::fieldOfView(Camera& camera, float degrees, float duration) {
+  Ref<Camera> cam(camera);
+  return floatTo([cam] { return cam->fieldOfView(); }, [cam](float v) { cam->setFieldOfView(v); },
+                 degrees, duration, &camera);
 }
 
 Tween Tweens::floatTo(std::function<float()> get, std::function<void(float)> set, float to,

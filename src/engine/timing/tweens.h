@@ -12,6 +12,7 @@
 
 namespace ink {
 
+class Camera;
 class Engine;
 class Object;
 class Transform;
@@ -27,7 +28,8 @@ struct TweenState;
 /// its duration has passed, ending on the exact end value. A tween whose target is destroyed
 /// (from the moment destroy is asked) is killed silently, without callbacks. Transform tweens
 /// target the transform's game object. On a scene load the tweens of the old scene end: those
-/// targeting its objects and those without a target made while it was active.
+/// targeting its objects and those without a target made while it was active; those its
+/// teardown would make for it are refused.
 class Tweens final : public EngineSystem {
  public:
   explicit Tweens(Engine& engine);
@@ -51,6 +53,10 @@ class Tweens final : public EngineSystem {
   /// Local position shaken in x and y (see ShakeDef), back exactly to the start position.
   Tween shakePosition(Transform& t, float duration, float strength, int vibrato = 10,
                       float randomness = 90, bool snapping = false, bool fadeOut = true);
+
+  /// A camera's vertical field of view to `degrees`, from its value when the tween begins;
+  /// ends when the camera is destroyed.
+  Tween fieldOfView(Camera& camera, float degrees, float duration);
 
   /// A plain value from its current value (read when the tween begins) to `to`. With a target
   /// the tween ends when the target is destroyed.

@@ -2,16 +2,17 @@
 
 #include "engine/core/draw_list_2d.h"
 #include "engine/core/fields.h"
+#include "engine/render/color_target.h"
 #include "engine/ui/ui_walk.h"
 
 namespace ink {
 
 /// Something a canvas draws: an image, a raw texture, a text. Raycast targets take pointer
 /// hits (an invisible one still does: a transparent blocker is a common trick).
-class Graphic : public Component {
+class Graphic : public Component, public ColorTarget {
  public:
-  Color color() const { return color_; }
-  void setColor(Color c) { color_ = c; }
+  Color color() const override { return color_; }
+  void setColor(Color c) override { color_ = c; }
   bool raycastTarget() const { return raycastTarget_; }
   void setRaycastTarget(bool on) { raycastTarget_ = on; }
   /// Multiplier a control sets to show its state (white: none). Not copied from templates.

@@ -8,23 +8,15 @@
 #include "engine/ui/ui_system.h"
 
 namespace ink {
-namespace {
 
-// Horizontal and vertical place of a block for an anchor: 0, 0.5 or 1 from the left and from
-// the top.
 Vec2 anchorFractions(TextAnchor a) {
   const int i = static_cast<int>(a);
   if (i < 0 || i > 8) return {0.5f, 0.5f};
   return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
 }
 
-}  // namespace
-
 FontLibrary* Text::fonts() const {
-  Scene* s = gameObject().scene();
-  if (!s) return nullptr;
-  UiSystem* ui = s->engine().findSystem<UiSystem>();
-  return ui ? &ui->fonts() : nullptr;
+  return uiFonts(*this);
 }
 
 std::vector<TextRun> Text::runs(Color base) const {

@@ -24,6 +24,10 @@ enum class TextAnchor {
   LowerRight,
 };
 
+/// Horizontal and vertical place of a block for an anchor: 0, 0.5 or 1 from the left and from
+/// the top.
+Vec2 anchorFractions(TextAnchor a);
+
 /// Which sides of the rectangle follow the text's preferred size.
 enum class TextFit { None, Width, Height, Both };
 

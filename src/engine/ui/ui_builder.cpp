@@ -8,6 +8,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/world_text.h"
 
 namespace ink {
 
@@ -36,6 +37,7 @@ void registerUiComponents(ComponentRegistry& registry) {
   registry.add<Button>();
   registry.add<Slider>();
   registry.add<InputField>();
+  registry.add<WorldText>();
 }
 
 }  // namespace ink

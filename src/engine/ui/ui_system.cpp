@@ -18,6 +18,12 @@ bool hits(const RectPlacement& p, Vec2 screen) {
 
 }  // namespace
 
+FontLibrary* uiFonts(const Component& c) {
+  const Scene* s = c.gameObject().scene();
+  UiSystem* ui = s ? s->engine().findSystem<UiSystem>() : nullptr;
+  return ui ? &ui->fonts() : nullptr;
+}
+
 UiSystem::UiSystem(Engine& engine, FontDef fonts)
     : engine_(&engine), fonts_(std::move(fonts), engine.log()) {
   engine.input().setPointerOverUiQuery(

@@ -58,4 +58,8 @@ class UiSystem final : public EngineSystem, public Overlay2D {
   Ref<Selectable> selected_;
 };
 
+/// The UI font of the engine a component's object lives in; nullptr for a template object or
+/// an engine without a UiSystem.
+FontLibrary* uiFonts(const Component& c);
+
 }  // namespace ink

@@ -113,6 +113,18 @@ TEST(Files, WriteFileAtomicallyFailuresReportAndCleanUp) {
   EXPECT_EQ(entries, 2);  // "plain" and "taken" only
 }
 
+TEST(Files, CanCreateFilesInLeavesNothingBehind) {
+  TempDir dir;
+  std::string error;
+  EXPECT_TRUE(canCreateFilesIn(dir.path(), &error)) << error;
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+
+  const fs::path notAFolder = dir.write("plain", "");
+  EXPECT_FALSE(canCreateFilesIn(notAFolder, &error));
+  EXPECT_TRUE(mentions(error, notAFolder)) << error;
+  EXPECT_FALSE(canCreateFilesIn(dir.path() / "missing", &error));
+}
+
 TEST(DataFolder, ResolvesNamesInsideTheRootOnly) {
   const DataFolder folder("/data/inkcart");
   EXPECT_EQ(folder.root(), fs::path("/data/inkcart"));

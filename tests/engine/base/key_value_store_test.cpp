@@ -1,6 +1,7 @@
 #include "engine/base/key_value_store.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -224,17 +226,92 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"[1, 2]", R"(expected an object with "version" and "values")"},
         CorruptCase{R"({"version": 2, "values": {}})", "unsupported version 2"},
         CorruptCase{R"({"version": 1, "values": []})",
-                    R"("values": expected an object, found array)"},
-        CorruptCase{
-            R"({"version": 1, "values": {"coins": 5}})",
-            R"(value "coins": expected {"int": ...}, {"float": ...} or {"string": ...}, found number 5)"},
-        CorruptCase{R"({"version": 1, "values": {"coins": {"integer": 5}}})",
-                    R"(value "coins": unknown type "integer")"},
-        CorruptCase{R"({"version": 1, "values": {"ok": {"int": 1}, "coins": {"int": "5"}}})",
-                    R"(value "coins": expected an integer, found string)"},
-        CorruptCase{
-            R"({"version": 1, "values": {"coins": {"int": 3000000000}}})",
-            R"(value "coins": expected an integer from -2147483648 to 2147483647, found number 3000000000)"}));
+                    R"("values": expected an object, found array)"}));
+
+TEST_F(KeyValueStoreTest, AFileTooLargeForAStoreIsMovedAsideWithoutBeingRead) {
+  dir.write(file, R"({"version": 1, "values": {}})");
+  fs::resize_file(file, KeyValueStore::kMaxFileBytes + 1);  // sparse: costs no disk
+
+  KeyValueStore store(file, log);
+  EXPECT_FALSE(fs::exists(file));
+  const std::vector<fs::path> copies = corruptCopies(file);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(fs::file_size(copies[0]), KeyValueStore::kMaxFileBytes + 1);
+  EXPECT_EQ(capture.lines(), std::vector<std::string>{"key-value store \"" + file.string() +
+                                                      "\" is unusable (larger than 64 MiB); "
+                                                      "moved it to \"" +
+                                                      copies[0].string() + "\"; starting empty"});
+}
+
+struct BadValueCase {
+  std::string values;  // the members of "values"
+  std::string problem;
+};
+void PrintTo(const BadValueCase& c, std::ostream* os) {
+  *os << testing::PrintToString(c.values);
+}
+
+class KeyValueStoreBadValue : public KeyValueStoreTest,
+                              public testing::WithParamInterface<BadValueCase> {};
+
+TEST_P(KeyValueStoreBadValue, OnlyTheBadValueIsDroppedAndTheWholeTextIsCopiedAside) {
+  const std::string content =
+      R"({"version": 1, "values": {"MySettings": {"string": "{\"Coins\":7}"},
+      )" +
+      GetParam().values + R"(, "volume": {"float": 0.5}}})";
+  dir.write(file, content);
+
+  KeyValueStore store(file, log);
+  EXPECT_EQ(store.getString("MySettings", ""), R"({"Coins":7})");
+  EXPECT_EQ(store.getFloat("volume", -1), 0.5f);
+  EXPECT_FALSE(store.hasKey("coins"));
+  EXPECT_EQ(dir.read(file), content) << "the file changes only with the next save";
+  const std::vector<fs::path> copies = corruptCopies(file);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(isStampedCopyOf(copies[0], file)) << copies[0];
+  EXPECT_EQ(dir.read(copies[0]), content);
+  EXPECT_EQ(capture.lines(), std::vector<std::string>{"key-value store \"" + file.string() +
+                                                      "\": dropped malformed values \"coins\" (" +
+                                                      GetParam().problem +
+                                                      "); kept the other 2; copied the whole "
+                                                      "file to \"" +
+                                                      copies[0].string() + "\""});
+
+  EXPECT_TRUE(store.hasPendingChanges());
+  ASSERT_TRUE(store.save());
+  capture.clear();
+  KeyValueStore reopened(file, log);
+  EXPECT_EQ(reopened.getString("MySettings", ""), R"({"Coins":7})");
+  EXPECT_FALSE(reopened.hasKey("coins"));
+  EXPECT_TRUE(capture.entries().empty()) << capture.lines()[0];
+  EXPECT_EQ(corruptCopies(file).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyValueStoreBadValue,
+    testing::Values(
+        BadValueCase{R"("coins": 5)",
+                     R"(expected {"int": ...}, {"float": ...} or {"string": ...}, found number 5)"},
+        BadValueCase{R"("coins": {"int": 1, "float": 1.0})",
+                     R"(expected {"int": ...}, {"float": ...} or {"string": ...}, found object)"},
+        BadValueCase{R"("coins": {"integer": 5})", R"(unknown type "integer")"},
+        BadValueCase{R"("coins": {"int": "5"})", "expected an integer, found string"},
+        BadValueCase{R"("coins": {"int": 0.5})", "expected an integer, found number 0.5"},
+        BadValueCase{R"("coins": {"int": 3000000000})",
+                     "expected an integer from -2147483648 to 2147483647, found number 3000000000"},
+        BadValueCase{R"("coins": {"string": 12})", "expected a string, found number 12"}));
+
+TEST_F(KeyValueStoreTest, EveryBadValueIsNamed) {
+  dir.write(file, R"({"version": 1, "values": {"a": {"int": 1.5}, "b": {"int": 2}, "c": []}})");
+  KeyValueStore store(file, log);
+  EXPECT_EQ(store.getInt("b", 0), 2);
+  ASSERT_EQ(capture.entries().size(), 1u);
+  EXPECT_TRUE(mentions(capture.lines()[0],
+                       R"(dropped malformed values "a" (expected an integer, found number 1.5), )"
+                       R"("c" (expected {"int": ...}, {"float": ...} or {"string": ...}, found )"
+                       R"(array); kept the other 1;)"))
+      << capture.lines()[0];
+}
 
 TEST_F(KeyValueStoreTest, ASecondCorruptFileDoesNotOverwriteTheFirstCopy) {
   dir.write(file, "first {");
@@ -249,17 +326,62 @@ TEST_F(KeyValueStoreTest, ASecondCorruptFileDoesNotOverwriteTheFirstCopy) {
   EXPECT_EQ(contents, (std::vector<std::string>{"first {", "second {"}));
 }
 
-TEST_F(KeyValueStoreTest, AnUnreadableFileIsMovedAsideSoSavesCanProceed) {
-  fs::create_directories(file / "inside");  // a folder where the file should be
+// Tests run as root, which reads any file whatever its mode, so these are what stays unreadable.
+struct UnreadableCase {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  std::string error;  // after the quoted path
+};
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class KeyValueStoreUnreadable : public KeyValueStoreTest,
+                                public testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(KeyValueStoreUnreadable, FileIsLeftAloneAndNeverSavedOver) {
+  const UnreadableCase& c = GetParam();
+  c.make(file);
+  const fs::file_status before = fs::symlink_status(file);
+
   KeyValueStore store(file, log);
+  EXPECT_FALSE(store.hasKey("coins"));
+  EXPECT_TRUE(mentions(store.readError(), c.error)) << store.readError();
   ASSERT_EQ(capture.entries().size(), 1u);
-  EXPECT_TRUE(mentions(capture.entries()[0].text, "Is a directory")) << capture.lines()[0];
-  ASSERT_EQ(corruptCopies(file).size(), 1u);
-  EXPECT_TRUE(fs::exists(corruptCopies(file)[0] / "inside"));
+  EXPECT_EQ(capture.entries()[0].level, LogLevel::Warning);
+  EXPECT_EQ(capture.entries()[0].text, "key-value store: " + store.readError() +
+                                           "; left it as it is and will not save over it");
 
   store.setInt("coins", 1);
-  EXPECT_TRUE(store.save());
+  EXPECT_FALSE(store.save());
+  EXPECT_TRUE(store.hasPendingChanges());
+  EXPECT_EQ(capture.entries().size(), 2u);
+  EXPECT_TRUE(corruptCopies(file).empty());
+  EXPECT_EQ(fs::symlink_status(file).type(), before.type());
+  if (fs::is_directory(before)) {
+    EXPECT_TRUE(fs::exists(file / "inside"));
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyValueStoreUnreadable,
+    testing::Values(
+        UnreadableCase{"Folder", [](const fs::path& f) { fs::create_directories(f / "inside"); },
+                       "\" is a folder, not a regular file"},
+        // Opening one for reading would wait for a writer for ever.
+        UnreadableCase{"Fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+                       "\" is a FIFO, not a regular file"},
+        // Reading it would fill memory.
+        UnreadableCase{"EndlessDevice",
+                       [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+                       "\" is a character device, not a regular file"},
+        // A regular file whose read fails.
+        UnreadableCase{"ReadError",
+                       [](const fs::path& f) { fs::create_symlink("/proc/self/mem", f); },
+                       "cannot read \""},
+        UnreadableCase{"SymlinkLoop", [](const fs::path& f) { fs::create_symlink(f, f); },
+                       "cannot open \""}),
+    [](const testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
 
 TEST_F(KeyValueStoreTest, FailedSaveWarnsAndKeepsTheValues) {
   // Tests run as root, so permissions cannot block the write: a file where the folder should be
@@ -281,6 +403,68 @@ TEST_F(KeyValueStoreTest, FailedSaveWarnsAndKeepsTheValues) {
   fs::remove(blocker);  // the next save succeeds
   EXPECT_TRUE(store.save());
   EXPECT_EQ(KeyValueStore(blocker / "prefs.json", log).getInt("coins", 0), 5);
+}
+
+TEST_F(KeyValueStoreTest, ASaveTooLargeToBeReadAgainFailsAndKeepsTheOldFile) {
+  KeyValueStore store(file, log);
+  store.setInt("coins", 3);
+  ASSERT_TRUE(store.save());
+  const std::string saved = dir.read(file);
+
+  store.setString("blob", std::string(KeyValueStore::kMaxFileBytes, 'x'));
+  EXPECT_FALSE(store.save());
+  EXPECT_TRUE(store.hasPendingChanges());
+  EXPECT_EQ(dir.read(file), saved);
+  ASSERT_EQ(capture.entries().size(), 1u);
+  EXPECT_TRUE(mentions(capture.lines()[0], "more than the 64 MiB a store may hold"))
+      << capture.lines()[0];
+}
+
+// The names writeFileAtomically gives its temporary files.
+std::vector<std::string> temporariesOf(const fs::path& file) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("." + file.filename().string() + ".tmp-")) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+pid_t deadProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(KeyValueStoreTest, OpeningRemovesOnlyTheTemporariesOfDeadSaves) {
+  const std::string dead = std::to_string(deadProcess());
+  const std::string live = std::to_string(::getpid());
+  const std::vector<std::string> stale = {".prefs.json.tmp-" + dead + "-8123456789-0",
+                                          ".prefs.json.tmp-" + dead + "-1-12"};
+  const std::vector<std::string> kept = {
+      "." + file.filename().string() + ".tmp-" + live + "-1-0",  // a save still running
+      ".prefs.json.tmp-1-5-0",                                   // init never dies
+      ".other.json.tmp-" + dead + "-1-0",                        // another file's
+      "prefs.json.tmp-" + dead + "-1-0",
+      ".prefs.json.tmp-" + dead + "-1-0.bak",
+      ".prefs.json.tmp-" + dead + "-1",
+      ".prefs.json.tmp-x" + dead + "-1-0",
+      ".prefs.json.tmp-99999999999999999999-1-0",
+      "notes.txt"};
+  for (const std::vector<std::string>* names : {&stale, &kept})
+    for (const std::string& name : *names)
+      dir.write(name, "partial");
+  dir.write(file, R"({"version": 1, "values": {"n": {"int": 4}}})");
+
+  KeyValueStore store(file, log);
+  EXPECT_EQ(store.getInt("n", 0), 4);
+  for (const std::string& name : stale)
+    EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
+  for (const std::string& name : kept)
+    EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+  EXPECT_TRUE(capture.entries().empty());
 }
 
 TEST_F(KeyValueStoreTest, InvalidUtf8IsSavedWithReplacementAndAWarning) {
@@ -325,6 +509,7 @@ TEST_F(KeyValueStoreTest, AKilledSaveLeavesTheOldOrTheNewContent) {
 
     KeyValueStore store(file, log);
     ASSERT_TRUE(capture.entries().empty()) << capture.entries()[0].text;
+    EXPECT_EQ(temporariesOf(file), std::vector<std::string>{});
     const int n = store.getInt("n", 0);
     EXPECT_GE(n, lastSeen);
     EXPECT_EQ(store.getString("blob", ""), blobFor(n)) << "n = " << n;

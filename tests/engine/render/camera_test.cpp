@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <stdexcept>
 
 #include "engine/render/camera.h"
+#include "engine/render/camera_registry.h"
 #include "support/test_engine.h"
 
 namespace ink {
@@ -131,8 +134,37 @@ TEST_F(CameraTest, PointerPixelsFlipToScreenPoints) {
   EXPECT_EQ(screenFromPointer(screenFromPointer({12, 34}, 1920), 1920), Vec2(12, 34));
 }
 
+TEST_F(CameraTest, ThePointerMeetsAPlaneWhereItsPixelShowsIt) {
+  const float halfH = 10 * std::tan(glm::radians(30.0f));
+  const float halfW = halfH * 1080.0f / 1920.0f;
+  struct Case {
+    Vec2 pixel;
+    Vec3 world;
+  };
+  const Case cases[] = {{{540, 960}, {0, 0, 0}},
+                        {{0, 0}, {-halfW, halfH, 0}},  // top left of the window
+                        {{1080, 1920}, {halfW, -halfH, 0}},
+                        {{810, 480}, {halfW / 2, halfH / 2, 0}}};
+  Input& in = te->input();
+  for (const Case& c : cases) {
+    in.pushPointerDown(c.pixel);
+    te.frames(1);
+    const std::optional<Vec3> p = camera->pointerToWorld(in, 0);
+    ASSERT_TRUE(p);
+    expectVec(*p, c.world, 1e-3f, std::to_string(c.pixel.x) + ", " + std::to_string(c.pixel.y));
+    in.pushPointerUp();
+    te.frames(1);
+  }
+  // Another plane: twice as far, twice as wide.
+  expectVec(*camera->pointerToWorld(Vec2(0, 0), 10), {-2 * halfW, 2 * halfH, 10}, 1e-3f);
+  EXPECT_FALSE(camera->pointerToWorld(Vec2(540, 960), -20)) << "behind the camera";
+  camera->transform().setEulerAngles({0, 90, 0});  // looking along +x, beside the planes
+  EXPECT_FALSE(camera->pointerToWorld(Vec2(540, 960), 0));
+}
+
 TEST(CameraMain, IsTheFirstEnabledCameraTaggedMainCamera) {
   test::TestEngine te;
+  te->addSystem<CameraRegistry>();
   Camera *disabled = nullptr, *main = nullptr;
   Scene& scene = te.start([&](Scene& s) {
     s.createObject("Untagged").addComponent<Camera>();
@@ -149,6 +181,50 @@ TEST(CameraMain, IsTheFirstEnabledCameraTaggedMainCamera) {
   EXPECT_EQ(Camera::main(scene), nullptr);
   disabled->setEnabled(true);
   EXPECT_EQ(Camera::main(scene), disabled);
+  main->gameObject().setActive(true);
+  EXPECT_EQ(Camera::main(scene), disabled) << "enabled first";
+  disabled->gameObject().setTag("Untagged");
+  EXPECT_EQ(Camera::main(scene), main) << "the tag is read when asked";
+}
+
+TEST(CameraMain, NeverAnswersWithACameraOfAnUnloadedScene) {
+  test::TestEngine te;
+  CameraRegistry& registry = te->addSystem<CameraRegistry>();
+  te.addScene("first", [](Scene& s) {
+    createMainCamera(s);
+    s.createObject("Kept").addComponent<Camera>();
+  });
+  te.addScene("second", [](Scene& s) { s.createObject("Nothing"); });
+  te.addScene("third", [](Scene& s) { createMainCamera(s); });
+
+  te->loadSceneNow(0);
+  te->dontDestroyOnLoad(*te->activeScene().findObject("Kept"));
+  Camera* first = Camera::main(te->activeScene());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Camera::main(te.engine()), first);
+  EXPECT_EQ(registry.cameras().size(), 2u);
+
+  te->loadScene("second");
+  te.frames(1);
+  EXPECT_EQ(Camera::main(te->activeScene()), nullptr);
+  EXPECT_EQ(Camera::main(te.engine()), nullptr) << "the kept camera is not tagged";
+  ASSERT_EQ(registry.cameras().size(), 1u);
+  EXPECT_EQ(registry.cameras()[0]->gameObject().name, "Kept");
+
+  te->loadScene("third");
+  te.frames(1);
+  Camera* third = Camera::main(te.engine());
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->gameObject().scene(), &te->activeScene());
+  te->destroy(third->gameObject());
+  te.frames(1);
+  EXPECT_EQ(Camera::main(te.engine()), nullptr);
+}
+
+TEST(CameraMain, WithoutARegistrySaysWhatIsMissing) {
+  test::TestEngine te;
+  Scene& scene = te.start([](Scene& s) { createMainCamera(s); });
+  EXPECT_THROW(Camera::main(scene), std::logic_error);
 }
 
 }  // namespace

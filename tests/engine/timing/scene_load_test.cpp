@@ -34,7 +34,7 @@ void startAll(test::TestEngine& t, Set& s, Host* owner) {
   s.tweenCall = tw.delayedCall(
       0.5, [&s] { ++s.calls; }, true, owner);
   if (owner) {
-    s.sequence = sch.start(*owner, ticking(owner, &s.destroyed, &s.ticks));
+    s.sequence = sch.start(*owner, ticking, owner, &s.destroyed, &s.ticks);
     s.tween = tw.move(owner->transform(), {5, 0, 0}, 1.0f).onUpdate([&s] { ++s.tweenSteps; });
   } else {
     s.tween = tw.floatFromTo([](float) {}, 0, 1, 1.0f).onUpdate([&s] { ++s.tweenSteps; });
@@ -102,6 +102,101 @@ TEST(SceneLoad, EndsWhatBelongsToTheOldSceneAndKeepsWhatPersists) {
   EXPECT_TRUE(ofKept.repeat.isActive());
   t.seconds(1.5);
   EXPECT_FALSE(fired);
+}
+
+// What a Leaver scheduled while its scene was torn down; kept outside it, since it is freed.
+struct Scheduled {
+  std::vector<TimerHandle> calls;
+  std::vector<Tween> tweens;
+  std::vector<SequenceHandle> sequences;
+  int ran = 0;  // callbacks of the Leaver that ran
+  int keptCalls = 0;
+};
+
+Sequence bumps(Scheduled* out, int* hits) {
+  co_await waitSeconds(0.1);
+  ++out->ran;
+  ++*hits;
+}
+
+struct AtEnd {
+  std::function<void()> fn;
+  ~AtEnd() { fn(); }
+};
+
+Sequence runsUntilStopped(std::function<void()> atEnd) {
+  AtEnd end{std::move(atEnd)};
+  for (;;)
+    co_await waitNextFrame();
+}
+
+// Schedules calls, tweens and a sequence that touch itself, and one call for a persistent
+// keeper: from its onDestroy, and from the end of a sequence that the load stops.
+struct Leaver : ComponentT<Leaver> {
+  static constexpr const char* kTypeName = "TimingLeaver";
+  Scheduled* out = nullptr;
+  Host* keeper = nullptr;
+  int hits = 0;
+  float value = 0;
+  void start() override {
+    engine().system<Scheduler>().start(*this, runsUntilStopped, [this] { scheduleAll(); });
+  }
+  void onDestroy() override { scheduleAll(); }
+  void scheduleAll() {
+    Scheduler& sch = engine().system<Scheduler>();
+    Tweens& tw = engine().system<Tweens>();
+    Scheduled* o = out;
+    auto bump = [this, o] {
+      ++o->ran;
+      ++hits;
+    };
+    out->calls.push_back(sch.delayedCall(0.1, bump));
+    out->calls.push_back(sch.repeating(0, 0.1, bump, TimeMode::Real));
+    out->calls.push_back(sch.delayedCall(0.1, bump, TimeMode::Game, this));
+    out->calls.push_back(tw.delayedCall(0.1, bump));
+    out->tweens.push_back(tw.floatTo([this] { return value; },
+                                     [this, o](float v) {
+                                       ++o->ran;
+                                       value = v;
+                                     },
+                                     1, 0.5f));
+    out->tweens.push_back(tw.move(transform(), {1, 0, 0}, 0.5f).onComplete(bump));
+    out->sequences.push_back(sch.start(*this, bumps, out, &hits));
+    sch.delayedCall(
+        0.1, [o] { ++o->keptCalls; }, TimeMode::Game, keeper);
+  }
+};
+
+TEST(SceneLoad, WhatTheOldSceneSchedulesWhileTornDownNeverRuns) {
+  test::TestEngine t;
+  registerTimingSystems(t.engine());
+  Scheduled out;
+  t.addScene("a", [&](Scene& s) {
+    Host& keeper = s.createObject("kept").addComponent<Host>();
+    Leaver& l = s.createObject("leaver").addComponent<Leaver>();
+    l.out = &out;
+    l.keeper = &keeper;
+  });
+  t.addScene("b", [](Scene&) {});
+  t->loadSceneNow(0);
+  t->dontDestroyOnLoad(*t->activeScene().findObject("kept"));
+  t.frames(1);
+
+  LogCapture log(t->log());
+  t->loadScene("b");
+  t.frames(1);
+  EXPECT_TRUE(log.contains("delayed call not started: its scene is being unloaded"));
+  EXPECT_TRUE(log.contains("sequence not started: its scene is being unloaded"));
+  // Under the sanitizers a call that ran would read the freed Leaver.
+  t.seconds(1.0);
+  for (const TimerHandle& c : out.calls)
+    EXPECT_FALSE(c.isActive());
+  for (const Tween& tw : out.tweens)
+    EXPECT_FALSE(tw.isActive());
+  for (const SequenceHandle& sq : out.sequences)
+    EXPECT_FALSE(sq.isRunning());
+  EXPECT_EQ(out.ran, 0);
+  EXPECT_EQ(out.keptCalls, 2) << "a persistent owner's call is not of the old scene";
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ TEST(Sequence, GameSecondsHoldAtTimeScaleZeroWhileRealSecondsRun) {
   TimingEngine t;
   bool game = false, real = false;
   t->time().setTimeScale(0);
-  SequenceHandle g = t.scheduler().start(t.host(), waitThenMark(waitSeconds(0.5), &game));
-  SequenceHandle r = t.scheduler().start(t.host(), waitThenMark(waitRealSeconds(0.5), &real));
+  SequenceHandle g = t.scheduler().start(t.host(), waitThenMark, waitSeconds(0.5), &game);
+  SequenceHandle r = t.scheduler().start(t.host(), waitThenMark, waitRealSeconds(0.5), &real);
   t.seconds(0.5 - 1.0 / 60);
   EXPECT_FALSE(real);
   t.frames(1);
@@ -57,7 +57,7 @@ struct Starter : ComponentT<Starter, OrderProbe> {
   bool started = false;
   void update() override {
     OrderProbe::update();
-    if (!started) engine().system<Scheduler>().start(*this, frameWaits(this));
+    if (!started) engine().system<Scheduler>().start(*this, frameWaits, this);
     started = true;
   }
 };
@@ -82,7 +82,7 @@ Sequence untilThenMark(const bool* flag, bool* done) {
 TEST(Sequence, WaitUntilResumesInTheFirstLaterFrameThePredicateHolds) {
   TimingEngine t;
   bool flag = true, done = false;
-  t.scheduler().start(t.host(), untilThenMark(&flag, &done));
+  t.scheduler().start(t.host(), untilThenMark, &flag, &done);
   EXPECT_FALSE(done) << "a wait never ends before the scheduler's next pass";
   flag = false;
   t.frames(3);
@@ -122,8 +122,8 @@ TEST_P(SequenceEnding, DestroysTheFrameWithoutResuming) {
   TimingEngine t;
   int destroyed = 0, resumed = 0, otherDestroyed = 0, otherResumed = 0;
   Host& other = t.object("other").addComponent<Host>();
-  SequenceHandle h = t.scheduler().start(t.host(), guarded(&t.host(), &destroyed, &resumed));
-  t.scheduler().start(other, guarded(&other, &otherDestroyed, &otherResumed));
+  SequenceHandle h = t.scheduler().start(t.host(), guarded, &t.host(), &destroyed, &resumed);
+  t.scheduler().start(other, guarded, &other, &otherDestroyed, &otherResumed);
   t.seconds(0.25);
   ASSERT_EQ(resumed, 2);
 
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Sequence, InactiveOwnerStopsItOnlyWhenItWouldResume) {
   TimingEngine t;
   int destroyed = 0, resumed = 0;
-  t.scheduler().start(t.host(), guarded(&t.host(), &destroyed, &resumed));
+  t.scheduler().start(t.host(), guarded, &t.host(), &destroyed, &resumed);
   t.hostObject().setActive(false);
   t.hostObject().setActive(true);
   t.seconds(0.25);
@@ -181,7 +181,7 @@ TEST(Sequence, EngineTeardownEndsItWhileItsOwnerStillExists) {
   int destroyed = 0, resumed = 0;
   {
     TimingEngine t;
-    t.scheduler().start(t.host(), guarded(&t.host(), &destroyed, &resumed));
+    t.scheduler().start(t.host(), guarded, &t.host(), &destroyed, &resumed);
     t.frames(1);
   }
   EXPECT_EQ(destroyed, 1);
@@ -207,9 +207,9 @@ Sequence stopsAllOfItsOwner(Host* owner, Scheduler* s, Journal* j) {
 TEST(Sequence, StoppingItselfEndsAtItsNextWait) {
   TimingEngine t;
   Journal j;
-  SequenceHandle self = t.scheduler().start(t.host(), stopsItself(&self, &j));
+  SequenceHandle self = t.scheduler().start(t.host(), stopsItself, &self, &j);
   SequenceHandle all =
-      t.scheduler().start(t.host(), stopsAllOfItsOwner(&t.host(), &t.scheduler(), &j));
+      t.scheduler().start(t.host(), stopsAllOfItsOwner, &t.host(), &t.scheduler(), &j);
   t.frames(3);
   EXPECT_EQ(j, (Journal{"before", "runs on to its next wait", "stopAll"}));
   EXPECT_FALSE(self.isRunning());
@@ -245,7 +245,7 @@ TEST(Sequence, NestedSequencesRunInsideTheirParent) {
   TimingEngine t;
   Journal j;
   int destroyed = 0;
-  SequenceHandle h = t.scheduler().start(t.host(), parent(&j, &t.host(), &destroyed));
+  SequenceHandle h = t.scheduler().start(t.host(), parent, &j, &t.host(), &destroyed);
   EXPECT_EQ(j, (Journal{"parent begins", "child begins"})) << "the child runs at once";
   t.seconds(0.1);
   EXPECT_EQ(j, (Journal{"parent begins", "child begins", "child ends", "parent after child"}));
@@ -263,7 +263,7 @@ TEST(Sequence, StoppingTheParentDestroysTheWaitingChild) {
   TimingEngine t;
   Journal j;
   int destroyed = 0;
-  SequenceHandle h = t.scheduler().start(t.host(), parent(&j, &t.host(), &destroyed));
+  SequenceHandle h = t.scheduler().start(t.host(), parent, &j, &t.host(), &destroyed);
   h.stop();
   EXPECT_EQ(destroyed, 1);
   t.seconds(0.5);
@@ -272,7 +272,7 @@ TEST(Sequence, StoppingTheParentDestroysTheWaitingChild) {
 
 TEST(Sequence, ExceptionEndsItAndComesOutOfTheSchedulerPass) {
   TimingEngine t;
-  SequenceHandle h = t.scheduler().start(t.host(), throwing());
+  SequenceHandle h = t.scheduler().start(t.host(), throwing);
   // Started between frames: it belongs to the coming frame 0 and resumes in frame 1.
   t.frames(1);
   EXPECT_THROW(t.frames(1), std::runtime_error);
@@ -288,15 +288,62 @@ Sequence noWaits(bool* ran) {
 TEST(Sequence, StartRunsAtOnceAndIsRefusedForAnInactiveOwner) {
   TimingEngine t;
   bool ran = false;
-  EXPECT_FALSE(t.scheduler().start(t.host(), noWaits(&ran)).isRunning());
+  EXPECT_FALSE(t.scheduler().start(t.host(), noWaits, &ran).isRunning());
   EXPECT_TRUE(ran);
 
   ran = false;
   t.hostObject().setActive(false);
   LogCapture log(t->log());
-  EXPECT_FALSE(t.scheduler().start(t.host(), noWaits(&ran)).isRunning());
+  EXPECT_FALSE(t.scheduler().start(t.host(), noWaits, &ran).isRunning());
   EXPECT_FALSE(ran);
   EXPECT_EQ(log.entries().size(), 1u);
+}
+
+Sequence recordLater(const std::string& label, Journal* j) {
+  co_await waitNextFrame();
+  j->push_back(label);
+}
+
+struct Recorder : ComponentT<Recorder, Host> {
+  static constexpr const char* kTypeName = "TimingRecorder";
+  Journal journal;
+  Sequence record(const std::string& label, int times) {
+    for (int i = 0; i < times; ++i) {
+      co_await waitNextFrame();
+      journal.push_back(label);
+    }
+  }
+};
+
+// A coroutine lambda keeps its captures in the closure, and reference parameters point at the
+// arguments given: both must live as long as the sequence. Long strings sit on the heap, so a
+// dangling read shows under the sanitizers.
+TEST(Sequence, KeepsTheRoutineAndItsArgumentsUntilItEnds) {
+  TimingEngine t;
+  Recorder& r = t.object("recorder").addComponent<Recorder>();
+  const std::string captured(64, 'c'), member(64, 'm'), plain(64, 'p');
+  auto token = std::make_shared<int>(7), stoppedToken = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = token, stoppedWatch = stoppedToken;
+  Journal j;
+  t.scheduler().start(r, [captured, &j, token = std::move(token)]() -> Sequence {
+    co_await waitNextFrame();
+    j.push_back(captured + std::to_string(*token));
+  });
+  SequenceHandle stopped =
+      t.scheduler().start(r, [stoppedToken = std::move(stoppedToken)]() -> Sequence {
+        for (;;)
+          co_await waitNextFrame();
+      });
+  t.scheduler().start(r, &Recorder::record, std::string(member), 2);
+  t.scheduler().start(r, recordLater, std::string(plain), &j);
+  EXPECT_FALSE(watch.expired()) << "the lambda is kept while its sequence runs";
+  stopped.stop();
+  EXPECT_TRUE(stoppedWatch.expired()) << "a stopped sequence lets its lambda go";
+
+  t.frames(3);
+  EXPECT_EQ(j, (Journal{captured + "7", plain}));
+  EXPECT_EQ(r.journal, (Journal{member, member}));
+  EXPECT_TRUE(watch.expired()) << "an ended sequence lets its lambda go";
 }
 
 }  // namespace

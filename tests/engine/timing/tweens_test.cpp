@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/camera.h"
 #include "engine/timing/ease.h"
 #include "timing_fixture.h"
 
@@ -337,6 +338,71 @@ TEST(Tweens, IntToRoundsEachStep) {
   t.frames(6);
   EXPECT_EQ(seen, (std::vector<int>{1, 1, 2, 2, 3, 3}));
 }
+
+TEST(Tweens, FieldOfViewEasesFromItsValueWhenItBegins) {
+  TimingEngine t;
+  Camera& cam = t.object("cam").addComponent<Camera>();
+  cam.setFieldOfView(50);
+  int completes = 0;
+  t.tweens().fieldOfView(cam, 25, 0.5f).setEase(Ease::Linear).setDelay(0.25f).onComplete([&] {
+    ++completes;
+  });
+  t.seconds(0.2);
+  EXPECT_EQ(cam.fieldOfView(), 50) << "held through the delay";
+  cam.setFieldOfView(75);
+  t.seconds(0.3);
+  EXPECT_NEAR(cam.fieldOfView(), 50, 1e-3f) << "halfway from 75 to 25";
+  t.seconds(0.25);
+  EXPECT_EQ(cam.fieldOfView(), 25);
+  EXPECT_EQ(completes, 1);
+}
+
+enum class CameraEnd { RemoveCamera, DestroyObject, KillAll, SceneLoad };
+
+struct CameraEndCase {
+  const char* name;
+  CameraEnd how;
+};
+
+class FieldOfViewEnding : public testing::TestWithParam<CameraEndCase> {};
+
+TEST_P(FieldOfViewEnding, EndsWithItsCameraWithoutCallbacks) {
+  TimingEngine t;
+  t.addScene("next", [](Scene&) {});
+  Camera& cam = t.object("cam").addComponent<Camera>();
+  int updates = 0, completes = 0;
+  Tween tw = t.tweens().fieldOfView(cam, 25, 1.0f).onUpdate([&] { ++updates; }).onComplete([&] {
+    ++completes;
+  });
+  t.frames(10);
+  ASSERT_EQ(updates, 10);
+  switch (GetParam().how) {
+    case CameraEnd::RemoveCamera:
+      t->destroy(cam);
+      break;
+    case CameraEnd::DestroyObject:
+      t->destroy(cam.gameObject());
+      break;
+    case CameraEnd::KillAll:
+      EXPECT_EQ(t.tweens().killAll(cam), 1);
+      break;
+    case CameraEnd::SceneLoad:
+      t->loadScene("next");
+      break;
+  }
+  // The camera may be freed from here on: the sanitizers catch a tween that still sets it.
+  t.seconds(1.5);
+  EXPECT_FALSE(tw.isActive());
+  EXPECT_LE(updates, 11) << "at most the frame in which the end was asked";
+  EXPECT_EQ(completes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, FieldOfViewEnding,
+                         testing::Values(CameraEndCase{"CameraRemoved", CameraEnd::RemoveCamera},
+                                         CameraEndCase{"ObjectDestroyed", CameraEnd::DestroyObject},
+                                         CameraEndCase{"KillAll", CameraEnd::KillAll},
+                                         CameraEndCase{"SceneLoad", CameraEnd::SceneLoad}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ink

@@ -1,4 +1,4 @@
-#include "engine/timing/ease.h"
+#include "engine/core/ease.h"
 
 namespace ink {
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/fields.h"
+
+namespace ink {
+
+/// An on/off toggle drawn by two objects: objOn shows when on, objOff when off. The state is
+/// whether objOn is itself active; every switch starts off.
+class SwitchBtn : public ComponentT<SwitchBtn> {
+ public:
+  static constexpr const char* kTypeName = "SwitchBtn";
+  static void describe(Fields<SwitchBtn>& f) {
+    f("defaultOn", &SwitchBtn::defaultOn)("objOn", &SwitchBtn::objOn)("objOff", &SwitchBtn::objOff);
+  }
+
+  bool defaultOn = false;  // kept for the scene's sake; the switch always starts off
+  Ref<GameObject> objOn;
+  Ref<GameObject> objOff;
+
+  /// Off when either object is missing; writes are then ignored.
+  bool isOn() const;
+  void setIsOn(bool on);
+
+ protected:
+  void awake() override;
+};
+
+}  // namespace ink

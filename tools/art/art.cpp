@@ -1,0 +1,266 @@
+// Draws the game's interface pictures from code (rank icons, flags, coin, boss banner) and writes
+// them as small PNGs:  inkcart_art OUTPUT_FOLDER
+// Shapes are signed distance fields, so every edge is antialiased at any size.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/render/image_io.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+struct Rgba {
+  float r, g, b, a;
+};
+
+Rgba mix(Rgba x, Rgba y, float t) {
+  return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
+          x.a + (y.a - x.a) * t};
+}
+Rgba shade(Rgba c, float f) {
+  return {std::clamp(c.r * f, 0.0f, 1.0f), std::clamp(c.g * f, 0.0f, 1.0f),
+          std::clamp(c.b * f, 0.0f, 1.0f), c.a};
+}
+
+// A canvas in unit coordinates: x and y from -1 to 1, y up.
+class Canvas {
+ public:
+  Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w * h), Rgba{0, 0, 0, 0}) {}
+
+  // Fills where sdf < 0 with colour(x, y), blending over what is there.
+  void fill(const std::function<float(float, float)>& sdf,
+            const std::function<Rgba(float, float)>& colour) {
+    const float aa = 2.0f / static_cast<float>(std::min(w_, h_));
+    for (int j = 0; j < h_; ++j)
+      for (int i = 0; i < w_; ++i) {
+        const float x = (i + 0.5f) / w_ * 2 - 1;
+        const float y = 1 - (j + 0.5f) / h_ * 2;
+        const float d = sdf(x * aspect(), y);
+        const float cover = std::clamp(0.5f - d / aa, 0.0f, 1.0f);
+        if (cover <= 0) continue;
+        Rgba c = colour(x, y);
+        c.a *= cover;
+        Rgba& p = px_[static_cast<size_t>(j * w_ + i)];
+        const float a = c.a + p.a * (1 - c.a);
+        if (a <= 0) continue;
+        p = {(c.r * c.a + p.r * p.a * (1 - c.a)) / a, (c.g * c.a + p.g * p.a * (1 - c.a)) / a,
+             (c.b * c.a + p.b * p.a * (1 - c.a)) / a, a};
+      }
+  }
+  void fill(const std::function<float(float, float)>& sdf, Rgba c) {
+    fill(sdf, [c](float, float) { return c; });
+  }
+  float aspect() const { return static_cast<float>(w_) / static_cast<float>(h_); }
+
+  bool save(const std::filesystem::path& file) const {
+    ink::Image img;
+    img.width = w_;
+    img.height = h_;
+    img.rgba.reserve(px_.size() * 4);
+    for (const Rgba& p : px_)
+      for (float v : {p.r, p.g, p.b, p.a})
+        img.rgba.push_back(static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)));
+    std::string error;
+    if (!ink::writePng(file, img, error)) {
+      std::fprintf(stderr, "inkcart_art: %s\n", error.c_str());
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  int w_, h_;
+  std::vector<Rgba> px_;
+};
+
+// Distance functions.
+float circle(float x, float y, float cx, float cy, float r) {
+  return std::hypot(x - cx, y - cy) - r;
+}
+float box(float x, float y, float cx, float cy, float hw, float hh, float round = 0) {
+  const float qx = std::fabs(x - cx) - hw + round, qy = std::fabs(y - cy) - hh + round;
+  return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
+         round;
+}
+// Regular polygon or star: n points, inner radius ratio k (1 = polygon).
+float star(float x, float y, float cx, float cy, float r, int n, float k, float rot = 0) {
+  const float a = std::atan2(x - cx, y - cy) - rot;
+  const float seg = 2 * kPi / static_cast<float>(n);
+  float t = std::fmod(a + seg * 100.5f, seg) / seg;  // 0..1 across one point
+  t = std::fabs(t - 0.5f) * 2;                       // 0 at a tip, 1 between tips
+  const float edge = r * (k + (1 - k) * (1 - t));
+  return (std::hypot(x - cx, y - cy) - edge) * (0.6f + 0.4f * k);
+}
+// Regular polygon with n sides and apothem r.
+float polygon(float x, float y, float cx, float cy, float r, int n, float rot = 0) {
+  float d = -1e9f;
+  for (int i = 0; i < n; ++i) {
+    const float a = rot + 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+    d = std::max(d, (x - cx) * std::sin(a) + (y - cy) * std::cos(a) - r);
+  }
+  return d;
+}
+// A heraldic shield: flat top, sides curving into a point below (two circles intersected).
+float shield(float x, float y, float s) {
+  x /= s;
+  y /= s;
+  const float lens =
+      std::max(circle(x, y, 0.75f, 0.45f, 1.45f), circle(x, y, -0.75f, 0.45f, 1.45f));
+  const float top = box(x, y, 0, -0.05f, 0.72f, 0.85f, 0.1f);
+  return std::max(lens, top) * s;
+}
+
+// Eight rank colours, one per band of 40 wins; the game's rank colours match them.
+constexpr std::array<Rgba, 8> kBand{{{0.62f, 0.64f, 0.68f, 1},
+                                     {0.38f, 0.78f, 0.32f, 1},
+                                     {0.22f, 0.58f, 0.98f, 1},
+                                     {0.62f, 0.34f, 0.92f, 1},
+                                     {1.00f, 0.58f, 0.12f, 1},
+                                     {0.96f, 0.28f, 0.30f, 1},
+                                     {1.00f, 0.82f, 0.18f, 1},
+                                     {0.20f, 0.88f, 0.88f, 1}}};
+
+// Rank r (0, 10, ... 310): the band sets colour and badge shape, the rank within the band the
+// number of stars (1 to 4).
+bool rankIcon(const std::filesystem::path& out, int rank) {
+  const int step = rank / 10;
+  const int band = std::min(step / 4, 7);
+  const int stars = step % 4 + 1;
+  const Rgba c = kBand[static_cast<size_t>(band)];
+  Canvas cv(128, 128);
+  auto badge = [band](float x, float y) {
+    switch (band % 4) {
+      case 0:
+        return shield(x, y + 0.02f, 1.0f);
+      case 1:
+        return polygon(x, y, 0, -0.02f, 0.8f, 6);
+      case 2:
+        return circle(x, y, 0, -0.02f, 0.8f);
+      default:
+        return star(x, y, 0, -0.02f, 0.9f, 8, 0.78f);
+    }
+  };
+  if (band >= 4)  // wings for the upper bands
+    for (float side : {-1.0f, 1.0f})
+      cv.fill(
+          [side](float x, float y) {
+            return star(x, y, side * 0.72f, 0.05f, 0.3f, 3, 0.4f, side * kPi / 2);
+          },
+          shade(c, 0.75f));
+  cv.fill([&](float x, float y) { return badge(x, y) - 0.05f; }, Rgba{0.12f, 0.12f, 0.18f, 1});
+  cv.fill(badge, [c](float, float y) { return mix(shade(c, 0.7f), shade(c, 1.25f), (y + 1) / 2); });
+  cv.fill([&](float x, float y) { return badge(x * 1.35f, y * 1.35f + 0.02f) / 1.35f; },
+          [c](float, float y) { return mix(shade(c, 1.1f), shade(c, 0.8f), (y + 1) / 2); });
+  for (int i = 0; i < stars; ++i) {
+    const float sx = (static_cast<float>(i) - (stars - 1) / 2.0f) * 0.3f;
+    cv.fill([sx](float x, float y) { return star(x, y, sx, -0.05f, 0.16f, 5, 0.45f); },
+            Rgba{1, 1, 0.92f, 1});
+  }
+  return cv.save(out / ("rank_" + std::to_string(rank) + ".png"));
+}
+
+// Five invented flags.
+bool flag(const std::filesystem::path& out, int n) {
+  Canvas cv(96, 64);
+  const float a = cv.aspect();
+  auto whole = [a](float x, float y) { return box(x, y, 0, 0, a * 0.96f, 0.94f, 0.08f); };
+  const Rgba colours[5][3] = {
+      {{0.85f, 0.2f, 0.2f, 1}, {1, 1, 1, 1}, {0.2f, 0.3f, 0.8f, 1}},
+      {{0.1f, 0.55f, 0.3f, 1}, {1, 0.85f, 0.2f, 1}, {0.9f, 0.2f, 0.2f, 1}},
+      {{0.2f, 0.4f, 0.85f, 1}, {1, 1, 1, 1}, {1, 0.8f, 0.1f, 1}},
+      {{0.95f, 0.6f, 0.1f, 1}, {0.15f, 0.15f, 0.2f, 1}, {1, 1, 1, 1}},
+      {{0.55f, 0.2f, 0.7f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.2f, 0.8f, 0.7f, 1}}};
+  const auto& c = colours[n];
+  cv.fill(whole, [&](float x, float y) {
+    switch (n) {
+      case 0:
+        return x - y * 0.6f < -0.2f ? c[2] : (y > 0 ? c[0] : c[1]);
+      case 1:
+        return std::fabs(y) < 0.22f ? c[1] : (std::fabs(y) < 0.34f ? c[2] : c[0]);
+      case 2:
+        return c[0];
+      case 3:
+        return (y > 0) ? c[0] : c[1];
+      default:
+        return (x + y > 0) ? c[0] : c[1];
+    }
+  });
+  switch (n) {
+    case 2:
+      cv.fill([](float x, float y) { return star(x, y, 0, 0, 0.55f, 5, 0.45f); }, c[1]);
+      break;
+    case 3:
+      cv.fill([](float x, float y) { return circle(x, y, 0, 0, 0.4f); }, c[2]);
+      break;
+    case 4:
+      cv.fill([](float x, float y) { return circle(x, y, 0, 0, 0.35f); }, c[2]);
+      break;
+    default:
+      break;
+  }
+  return cv.save(out / ("flag_" + std::to_string(n) + ".png"));
+}
+
+bool coin(const std::filesystem::path& out) {
+  Canvas cv(96, 96);
+  cv.fill([](float x, float y) { return circle(x, y, 0, 0, 0.95f); }, Rgba{0.72f, 0.45f, 0.05f, 1});
+  cv.fill([](float x, float y) { return circle(x, y, 0, 0.03f, 0.86f); },
+          [](float, float y) {
+            return mix(Rgba{1, 0.7f, 0.1f, 1}, Rgba{1, 0.93f, 0.45f, 1}, (y + 1) / 2);
+          });
+  cv.fill([](float x, float y) { return circle(x, y, 0, 0.03f, 0.62f); },
+          Rgba{0.95f, 0.66f, 0.1f, 1});
+  cv.fill([](float x, float y) { return star(x, y, 0, 0.03f, 0.42f, 5, 0.45f); },
+          Rgba{1, 0.95f, 0.6f, 1});
+  return cv.save(out / "coin.png");
+}
+
+// A red ribbon with a horned skull-like emblem; the caption is drawn over it by the game.
+bool bossBanner(const std::filesystem::path& out) {
+  Canvas cv(512, 128);
+  const float a = cv.aspect();
+  cv.fill([a](float x, float y) { return box(x, y, 0, 0, a * 0.97f, 0.8f, 0.25f); },
+          Rgba{0.25f, 0.02f, 0.05f, 1});
+  cv.fill([a](float x, float y) { return box(x, y, 0, 0, a * 0.95f, 0.68f, 0.2f); },
+          [](float, float y) {
+            return mix(Rgba{0.62f, 0.05f, 0.1f, 1}, Rgba{0.95f, 0.22f, 0.2f, 1}, (y + 1) / 2);
+          });
+  for (float side : {-1.0f, 1.0f}) {
+    const float cx = side * a * 0.78f;
+    cv.fill(
+        [cx, side](float x, float y) {
+          return star(x, y, cx + side * 0.2f, 0.35f, 0.28f, 3, 0.35f, -side * 0.5f);
+        },
+        Rgba{1, 0.92f, 0.75f, 1});
+    cv.fill([cx](float x, float y) { return circle(x, y, cx, 0, 0.42f); },
+            Rgba{1, 0.95f, 0.85f, 1});
+    for (float e : {-0.15f, 0.15f})
+      cv.fill([cx, e](float x, float y) { return circle(x, y, cx + e, 0.05f, 0.1f); },
+              Rgba{0.25f, 0.02f, 0.05f, 1});
+  }
+  return cv.save(out / "boss_banner.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: inkcart_art OUTPUT_FOLDER\n");
+    return 2;
+  }
+  const std::filesystem::path out = argv[1];
+  bool ok = true;
+  for (int r = 0; r <= 310; r += 10)
+    ok = rankIcon(out, r) && ok;
+  for (int f = 0; f < 5; ++f)
+    ok = flag(out, f) && ok;
+  ok = coin(out) && bossBanner(out) && ok;
+  return ok ? 0 : 1;
+}
