@@ -35,11 +35,18 @@ bool isGlDriver(std::string_view file) {
 }  // namespace
 }  // namespace ink
 
-// One list for every program built with the sanitizers that links this file: the game and the
-// tests alike.
+// The sanitizer settings of every program that links this file, the game and the tests alike.
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" const char* __lsan_default_suppressions() {
   return ink::kGlDriverLeaks;
+}
+
+// The runtime up to GCC 13 takes a dynamic TLS block that happens to start 16 bytes into a page
+// for an old glibc layout and reads garbage for its bounds; the leak checker's tracer then dies
+// at exit. The GL driver and the font libraries both use dynamic TLS, so where that happens
+// depends on allocation layout: the interceptor stays off.
+extern "C" const char* __asan_default_options() {
+  return "intercept_tls_get_addr=0";
 }
 #endif
 
