@@ -6,11 +6,13 @@
 #include <thread>
 
 #include "app/input_script.h"
+#include "app/quote.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/files.h"
 #include "engine/core/engine.h"
 #include "engine/render/egl_context.h"
 #include "engine/render/image_io.h"
+#include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_window.h"
 #include "engine/ui/ui_system.h"
@@ -25,16 +27,32 @@
 namespace ink::app {
 namespace {
 
-std::filesystem::path findContentDir() {
-  if (const char* env = std::getenv("INKCART_CONTENT_DIR"); env && *env) return env;
+// The content folder and where its path came from, for messages.
+struct ContentDir {
+  std::filesystem::path path;
+  std::string source;
+};
+
+ContentDir findContentDir() {
+  if (const char* env = std::getenv("INKCART_CONTENT_DIR"); env && *env)
+    return {env, "INKCART_CONTENT_DIR"};
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     for (const auto& c :
          {exe.parent_path() / "content", exe.parent_path() / "../share/inkcart/content"})
-      if (std::filesystem::is_directory(c, ec)) return c;
+      if (std::filesystem::is_directory(c, ec)) return {c, "next to the executable"};
   }
-  return INK_DEFAULT_CONTENT_DIR;
+  return {INK_DEFAULT_CONTENT_DIR, "the source tree's"};
+}
+
+// Empty when the folder is there to read resources from.
+std::string contentDirProblem(const ContentDir& dir) {
+  std::error_code ec;
+  const std::string named = "content folder " + echo(dir.path.string()) + " (" + dir.source + ")";
+  if (!std::filesystem::exists(dir.path, ec)) return named + " does not exist";
+  if (!std::filesystem::is_directory(dir.path, ec)) return named + " is not a folder";
+  return "";
 }
 
 int fail(int code, const std::string& message) {
@@ -77,9 +95,24 @@ bool takeScreenshots(const Options& options, int64_t frame, const Renderer& rend
                      std::string& error) {
   for (const ScreenshotRequest& s : options.screenshots) {
     if (s.frame != frame) continue;
-    if (!writePng(s.file, renderer.captureFrame(), error)) return false;
+    const Image picture = renderer.captureFrame();
+    if (picture.rgba.empty()) {
+      error = std::to_string(frame) + ":" + s.file.string() +
+              ": the frame could not be drawn (see the engine log)";
+      return false;
+    }
+    if (!writePng(s.file, picture, error)) return false;
   }
   return true;
+}
+
+// Empty when the context can draw the whole logical screen.
+std::string screenProblem(const Options& options) {
+  const PixelSize most = maxRenderTargetSize();
+  if (options.screenWidth <= most.width && options.screenHeight <= most.height) return "";
+  return std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight) +
+         " is larger than this renderer supports (at most " + std::to_string(most.width) + "x" +
+         std::to_string(most.height) + ")";
 }
 
 }  // namespace
@@ -92,9 +125,14 @@ int run(const Options& options) {
     if (!text) return fail(kExitBadScript, "script: " + error);
     ParsedScript parsed = parseInputScript(*text);
     if (!parsed.error.empty())
-      return fail(kExitBadScript, "script " + options.script->string() + ": " + parsed.error);
+      return fail(kExitBadScript, "script " + options.script->string() + ": " + parsed.error +
+                                      " (the whole script is checked before the run; nothing "
+                                      "was played)");
     player.emplace(std::move(parsed.events));
   }
+  const ContentDir content = findContentDir();
+  if (std::string problem = contentDirProblem(content); !problem.empty())
+    return fail(kExitBadResource, problem);
   // Pictures need GL: a window, or an offscreen context when a headless run takes screenshots.
   // A plain headless run never touches GL. Both outlive the engine, whose renderer uses them.
   std::unique_ptr<SdlWindow> window;
@@ -109,11 +147,14 @@ int run(const Options& options) {
       return fail(kExitFailure, "cannot play in a window: " + error +
                                     ". Without a display run with --headless (and --frames N or "
                                     "--script); --screenshot FRAME:FILE still writes pictures.");
+    keepGlDriversLoaded();
   } else if (!options.screenshots.empty()) {
     std::string error;
     offscreen = HeadlessGl::create(error);
     if (!offscreen) return fail(kExitFailure, "--screenshot: " + error);
   }
+  if (std::string problem; (window || offscreen) && !(problem = screenProblem(options)).empty())
+    return fail(kExitBadCommandLine, "--screen: " + problem);
 
   std::error_code ec;
   std::filesystem::create_directories(options.dataDir, ec);
@@ -126,7 +167,7 @@ int run(const Options& options) {
 
   EngineDef def;
   def.dataDir = options.dataDir;
-  def.contentDir = findContentDir();
+  def.contentDir = content.path;
   def.seed =
       options.seedGiven
           ? options.seed
@@ -185,9 +226,12 @@ int run(const Options& options) {
       if (player) {
         std::string error;
         if (!player->feed(frame, engine.input(), error)) {
-          engine.log().error("script " + options.script->string() + ": " + error);
+          const std::string message = "script " + options.script->string() + ": " + error +
+                                      " (clicks are checked at their frame); the run stops "
+                                      "here without saving";
+          engine.log().error(message);
           // Stop without the quit-time save: a bad script leaves the store as it was.
-          return fail(kExitBadScript, "script " + options.script->string() + ": " + error);
+          return fail(kExitBadScript, message);
         }
       }
       engine.runFrame(window ? pacer.delta() : dt);

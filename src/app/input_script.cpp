@@ -2,8 +2,37 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/quote.h"
+
 namespace ink::app {
 namespace {
+
+// Where and why a line is not JSON: ", column 5: not valid JSON: <reason>" (no column for a
+// number too large), with any echoed input in the reason cut short.
+std::string describeJsonError(const nlohmann::json::exception& e) {
+  std::string_view what = e.what();
+  // what() reads "[json.exception.parse_error.101] parse error at line 1, column 5: <reason>".
+  if (const size_t end = what.find("] "); end != std::string_view::npos)
+    what.remove_prefix(end + 2);
+  std::string where = ": ";
+  if (const auto* p = dynamic_cast<const nlohmann::json::parse_error*>(&e)) {
+    where = ", column " + std::to_string(p->byte) + ": ";
+    if (const size_t colon = what.find(": "); colon != std::string_view::npos)
+      what.remove_prefix(colon + 2);
+  }
+  std::string reason(what);
+  // The reason quotes what was read ("last read: '<token>'"), which may be the whole line.
+  constexpr std::string_view kRead = "last read: '";
+  if (const size_t from = reason.find(kRead); from != std::string::npos) {
+    const size_t start = from + kRead.size();
+    size_t stop = reason.rfind("'; expected");
+    if (stop == std::string::npos || stop < start) stop = reason.size() - 1;
+    if (stop >= start && reason[stop] == '\'')
+      reason.replace(start, stop - start,
+                     clipped(std::string_view(reason).substr(start, stop - start)));
+  }
+  return where + "not valid JSON: " + reason;
+}
 
 std::optional<Key> keyByName(const std::string& n) {
   if (n == "escape") return Key::Escape;
@@ -79,7 +108,7 @@ std::string readEvent(const nlohmann::json& j, ScriptEvent& e) {
   }
   for (auto it = j.begin(); it != j.end(); ++it)
     if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-      return "unknown field \"" + it.key() + "\"";
+      return "unknown field " + echo(it.key());
   return "";
 }
 
@@ -101,13 +130,18 @@ ParsedScript parseInputScript(std::string_view text) {
       if (end == text.size()) break;
       continue;
     }
-    const nlohmann::json j = nlohmann::json::parse(raw, nullptr, false);
-    auto fail = [&](const std::string& why) {
+    auto failAt = [&](const std::string& whereAndWhy) {
       out.events.clear();
-      out.error = "line " + std::to_string(line) + ": " + why;
+      out.error = "line " + std::to_string(line) + whereAndWhy;
       return out;
     };
-    if (j.is_discarded()) return fail("not valid JSON");
+    auto fail = [&](const std::string& why) { return failAt(": " + why); };
+    nlohmann::json j;
+    try {
+      j = nlohmann::json::parse(raw);
+    } catch (const nlohmann::json::exception& e) {
+      return failAt(describeJsonError(e));
+    }
     ScriptEvent e;
     e.line = line;
     if (std::string why = readEvent(j, e); !why.empty()) return fail(why);
@@ -147,8 +181,8 @@ bool ScriptPlayer::feed(int64_t frame, Input& input, std::string& error) {
       case ScriptEvent::Kind::Click: {
         const auto centre = input.controlCentre(e.control);
         if (!centre) {
-          error = "line " + std::to_string(e.line) + ": no visible, active control named \"" +
-                  e.control + "\" at frame " + std::to_string(frame);
+          error = "line " + std::to_string(e.line) + ": no visible, active control named " +
+                  echo(e.control) + " at frame " + std::to_string(frame);
           return false;
         }
         input.pushPointerDown(*centre);

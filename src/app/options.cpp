@@ -1,10 +1,16 @@
 #include "app/options.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <limits>
 #include <optional>
 
+#include "app/quote.h"
 #include "engine/base/files.h"
 #include "engine/core/time.h"
 
@@ -30,15 +36,54 @@ bool expect(const std::string& text, size_t& pos, char c) {
   return true;
 }
 
-// A whole number written with 1 to maxDigits digits.
-bool wholeNumber(const std::string& s, long long& out, size_t maxDigits) {
-  if (s.empty() || s.size() > maxDigits) return false;
-  out = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    out = out * 10 + (c - '0');
+// A decimal whole number from lo to hi, the whole text and nothing else (no sign, no spaces);
+// nullopt with problem saying so.
+std::optional<uint64_t> wholeNumberIn(std::string_view text, uint64_t lo, uint64_t hi,
+                                      std::string& problem) {
+  uint64_t n = 0;
+  const char* end = text.data() + text.size();
+  const bool read = !text.empty() && [&] {
+    const auto [stop, ec] = std::from_chars(text.data(), end, n);
+    return ec == std::errc() && stop == end;
+  }();
+  if (!read || n < lo || n > hi) {
+    problem = echo(text) + " is not a whole number from " + std::to_string(lo) + " to " +
+              std::to_string(hi);
+    return std::nullopt;
   }
-  return true;
+  return n;
+}
+
+// Empty when a file may be written at this path: it names a file, not a folder, in a folder
+// that exists (missing folders are not made).
+std::string newFileProblem(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (file.empty() || !file.has_filename()) return "needs a file name";
+  if (std::filesystem::is_directory(file, ec)) return echo(file.string()) + " is a folder";
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  if (!std::filesystem::exists(folder, ec))
+    return "the folder " + echo(folder.string()) + " of " + echo(file.string()) + " does not exist";
+  if (!std::filesystem::is_directory(folder, ec)) return echo(folder.string()) + " is not a folder";
+  if (access(folder.c_str(), W_OK) != 0 && !std::filesystem::exists(file, ec))
+    return "cannot create " + echo(file.string()) + ": " + std::strerror(errno);
+  return "";
+}
+
+// As newFileProblem, and the file can be opened and written. Plain files are opened for
+// appending and left as they are; anything else (a device such as /dev/full) gets a newline,
+// since only a write shows whether it takes data.
+std::string writableLogProblem(const std::filesystem::path& file) {
+  if (std::string problem = newFileProblem(file); !problem.empty()) return problem;
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(file, ec);
+  const bool plain = !existed || std::filesystem::is_regular_file(file, ec);
+  std::FILE* f = std::fopen(file.c_str(), "a");
+  if (!f) return "cannot open " + echo(file.string()) + ": " + std::strerror(errno);
+  int error = 0;
+  if (!plain && (std::fputc('\n', f) == EOF || std::fflush(f) != 0)) error = errno;
+  if (std::fclose(f) != 0 && !error) error = errno;
+  if (error) return "cannot write " + echo(file.string()) + ": " + std::strerror(error);
+  return "";
 }
 
 }  // namespace
@@ -100,27 +145,42 @@ ParsedOptions parseOptions(int argc, char** argv) {
   Options o;
   CLI::App cli{"inkcart: draw a cart, then joust with it."};
   cli.set_version_flag("--version", "inkcart 0.1");
-  std::string dataDir, script, now, ads = "ready", screen = "1080x1920";
+  // Every value is read as text and checked below, so that each bad one gets the same kind of
+  // message: the option, the value as given, and what it accepts.
+  std::string frames, fps, script, dataDir, seed, now, ads, screen, log, scene;
   std::vector<std::string> shots;
   cli.add_flag("--headless", o.headless,
                "No window and no audio; a virtual clock advancing one frame per loop at --fps");
-  cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-  cli.add_option("--fps", o.fps, "Frame rate of the virtual clock")->check(CLI::Range(1, 1000));
-  cli.add_option("--script", script, "Input script (JSON Lines) to play")->check(CLI::ExistingFile);
+  cli.add_option("--frames", frames, "Stop after N frames (0 to 2^63-1)")->type_name("N");
+  cli.add_option("--fps", fps, "Frame rate of the virtual clock (1 to 1000, default 60)")
+      ->type_name("N");
+  cli.add_option("--script", script, "Input script (JSON Lines) to play")->type_name("FILE");
   cli.add_option(
-      "--data-dir", dataDir,
-      "Folder of the saved store, engine.log, analytics.jsonl, publisher.jsonl and caches "
-      "(default: the XDG data folder of inkcart)");
-  cli.add_option("--seed", o.seed, "Seed of the game's random numbers");
-  cli.add_option("--now", now, "Local wall-clock time at start, ISO-8601 (2026-12-22T08:30:00)");
-  cli.add_option("--cohort", o.cohort, "Cohort name the analytics service reports");
-  cli.add_option("--channel", o.channel, "Distribution channel name the publisher SDK reports");
-  cli.add_option("--ads", ads, "Simulated ads: ready, closed (closed before the end) or none")
-      ->check(CLI::IsMember({"ready", "closed", "none"}));
-  cli.add_option("--screen", screen, "Logical screen in pixels, WxH");
-  cli.add_option("--log", o.log, "Where the engine log goes: a file, or - for standard error");
-  cli.add_option("--scene", o.scene, "Start in this scene (for example sandbox)");
-  cli.add_option("--screenshot", shots, "FRAME:FILE, write a PNG of that frame (repeatable)");
+         "--data-dir", dataDir,
+         "Folder of the saved store, engine.log, analytics.jsonl, publisher.jsonl and caches "
+         "(default: the XDG data folder of inkcart)")
+      ->type_name("DIR");
+  cli.add_option("--seed", seed, "Seed of the game's random numbers (0 to 2^64-1)")->type_name("N");
+  cli.add_option("--now", now, "Local wall-clock time at start, ISO-8601 (2026-12-22T08:30:00)")
+      ->type_name("ISO-8601");
+  cli.add_option("--cohort", o.cohort, "Cohort name the analytics service reports")
+      ->type_name("NAME");
+  cli.add_option("--channel", o.channel, "Distribution channel name the publisher SDK reports")
+      ->type_name("NAME");
+  cli.add_option("--ads", ads,
+                 "Simulated ads: ready (default), closed (closed before the end) or none")
+      ->type_name("MODE");
+  cli.add_option("--screen", screen,
+                 "Logical screen in pixels, each side 1 to 8192 (default 1080x1920)")
+      ->type_name("WxH");
+  cli.add_option("--log", log,
+                 "Where the engine log goes: a file in an existing folder, or - for standard "
+                 "error")
+      ->type_name("FILE");
+  cli.add_option("--scene", scene, "Start in this scene (for example sandbox)")->type_name("NAME");
+  cli.add_option("--screenshot", shots,
+                 "FRAME:FILE, write a PNG of that frame into an existing folder (repeatable)")
+      ->type_name("FRAME:FILE");
 
   try {
     cli.parse(argc, argv);
@@ -128,37 +188,110 @@ ParsedOptions parseOptions(int argc, char** argv) {
     const int code = cli.exit(e);
     return {std::nullopt, code == 0 ? 0 : 2};
   }
-  auto bad = [](const std::string& msg) {
-    std::fprintf(stderr, "inkcart: %s\nRun with --help for more information.\n", msg.c_str());
+  std::string problem;
+  auto bad = [&](const char* option) {
+    std::fprintf(stderr, "inkcart: %s: %s\n", option, problem.c_str());
     return ParsedOptions{std::nullopt, 2};
   };
-  o.seedGiven = cli.count("--seed") > 0;
-  o.dataDir = dataDir.empty() ? defaultDataDir("inkcart") : std::filesystem::path(dataDir);
-  if (!script.empty()) o.script = script;
-  if (!now.empty()) {
+  auto given = [&](const char* option) { return cli.count(option) > 0; };
+
+  if (given("--frames")) {
+    const auto n = wholeNumberIn(frames, 0, kMaxFrames, problem);
+    if (!n) return bad("--frames");
+    o.frames = static_cast<int64_t>(*n);
+  }
+  if (given("--fps")) {
+    const auto n = wholeNumberIn(fps, 1, 1000, problem);
+    if (!n) return bad("--fps");
+    o.fps = static_cast<int>(*n);
+  }
+  if (given("--script")) {
+    std::error_code ec;
+    if (script.empty())
+      problem = "needs a file name";
+    else if (!std::filesystem::is_regular_file(script, ec))
+      problem = "no file " + echo(script);
+    if (!problem.empty()) return bad("--script");
+    o.script = script;
+  }
+  if (given("--data-dir")) {
+    std::error_code ec;
+    if (dataDir.empty())
+      problem = "needs a folder (leave the option out for the default folder)";
+    else if (std::filesystem::exists(dataDir, ec) && !std::filesystem::is_directory(dataDir, ec))
+      problem = echo(dataDir) + " is not a folder";
+    if (!problem.empty()) return bad("--data-dir");
+    o.dataDir = dataDir;
+  } else {
+    o.dataDir = defaultDataDir("inkcart");
+  }
+  if (given("--seed")) {
+    const auto n = wholeNumberIn(seed, 0, std::numeric_limits<uint64_t>::max(), problem);
+    if (!n) return bad("--seed");
+    o.seed = *n;
+    o.seedGiven = true;
+  }
+  if (given("--now")) {
     int64_t local = 0, offset = 0;
-    if (!parseIsoLocalTime(now, local, offset))
-      return bad("--now: \"" + now + "\" is not an ISO-8601 date-time such as 2026-12-22T08:30:00");
+    if (!parseIsoLocalTime(now, local, offset)) {
+      problem = echo(now) + " is not an ISO-8601 date-time such as 2026-12-22T08:30:00";
+      return bad("--now");
+    }
     o.nowLocal = local;
     o.nowUtcOffset = offset;
   }
-  o.ads = ads == "closed" ? AdsMode::Closed : ads == "none" ? AdsMode::None : AdsMode::Ready;
-  {
+  if (given("--ads")) {
+    if (ads == "ready") {
+      o.ads = AdsMode::Ready;
+    } else if (ads == "closed") {
+      o.ads = AdsMode::Closed;
+    } else if (ads == "none") {
+      o.ads = AdsMode::None;
+    } else {
+      problem = echo(ads) + " is not one of ready, closed, none";
+      return bad("--ads");
+    }
+  }
+  if (given("--screen")) {
     const size_t x = screen.find('x');
-    long long w = 0, h = 0;
-    if (x == std::string::npos || !wholeNumber(screen.substr(0, x), w, 5) ||
-        !wholeNumber(screen.substr(x + 1), h, 5) || w == 0 || h == 0)
-      return bad("--screen: \"" + screen + "\" is not WIDTHxHEIGHT such as 1080x1920");
-    o.screenWidth = static_cast<int>(w);
-    o.screenHeight = static_cast<int>(h);
+    std::string side;
+    const auto w = x == std::string::npos
+                       ? std::nullopt
+                       : wholeNumberIn(screen.substr(0, x), 1, kMaxScreenSide, side);
+    const auto h = w ? wholeNumberIn(screen.substr(x + 1), 1, kMaxScreenSide, side) : std::nullopt;
+    if (!w || !h) {
+      problem = echo(screen) + " is not WIDTHxHEIGHT such as 1080x1920, each side from 1 to " +
+                std::to_string(kMaxScreenSide);
+      return bad("--screen");
+    }
+    o.screenWidth = static_cast<int>(*w);
+    o.screenHeight = static_cast<int>(*h);
+  }
+  if (given("--scene")) {
+    if (scene.empty()) {
+      problem = "needs a scene name (leave the option out for the first scene)";
+      return bad("--scene");
+    }
+    o.scene = scene;
   }
   for (const std::string& s : shots) {
     const size_t colon = s.find(':');
-    long long frame = 0;
-    if (colon == std::string::npos || !wholeNumber(s.substr(0, colon), frame, 12) ||
-        colon + 1 >= s.size())
-      return bad("--screenshot: \"" + s + "\" is not FRAME:FILE such as 119:shot.png");
-    o.screenshots.push_back({frame, std::filesystem::path(s.substr(colon + 1))});
+    const auto frame = colon == std::string::npos
+                           ? std::nullopt
+                           : wholeNumberIn(s.substr(0, colon), 0, kMaxFrames, problem);
+    if (!frame) {
+      problem = echo(s) + " is not FRAME:FILE such as 119:shot.png, FRAME from 0 to " +
+                std::to_string(kMaxFrames);
+      return bad("--screenshot");
+    }
+    const std::filesystem::path file = s.substr(colon + 1);
+    if (!(problem = newFileProblem(file)).empty()) return bad("--screenshot");
+    o.screenshots.push_back({static_cast<int64_t>(*frame), file});
+  }
+  // Last, because it touches the file.
+  if (given("--log")) {
+    if (log != "-" && !(problem = writableLogProblem(log)).empty()) return bad("--log");
+    o.log = log;
   }
   return {o, 0};
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,12 @@
 #include "services/services_config.h"
 
 namespace ink::app {
+
+/// Largest --frames and screenshot frame.
+inline constexpr uint64_t kMaxFrames = std::numeric_limits<int64_t>::max();
+/// Largest side of --screen, with or without GL: a frame of 8192 x 8192 already takes about
+/// 1 GB to draw and capture in software. A GL context may allow less.
+inline constexpr uint64_t kMaxScreenSide = 8192;
 
 /// A screenshot request: the frame to capture and the PNG file to write.
 struct ScreenshotRequest {
@@ -41,7 +48,9 @@ struct Options {
 };
 
 /// Parsed options, or the exit code to stop with (0 after --help, 2 on a bad command line);
-/// messages go to stdout / stderr.
+/// messages go to stdout / stderr, one line naming the option, the value and what it accepts.
+/// Files are checked too: the script exists, the folders of --log and --screenshot files exist
+/// (they are not made), and the log can be written.
 struct ParsedOptions {
   std::optional<Options> options;
   int exitCode = 0;

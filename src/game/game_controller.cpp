@@ -391,10 +391,11 @@ void GameController::BeforePutPrefab() {
 }
 
 void GameController::AfterPutPrefab() {
+  // Time resumes even when no cart was put in place, or the game stays frozen.
+  engine().time().setTimeScale(1);
   if (!drawSystem || !drawSystem->cart) return;
   drawSystem->cart->transform().setPosition({-2, 0, 0});
   drawSystem->Init();
-  engine().time().setTimeScale(1);
   if (levelManager) {
     levelManager->player = drawSystem->cart;
     if (CameraPoint* cp = engine().activeScene().findObjectOfType<CameraPoint>()) {

@@ -38,11 +38,13 @@ int systemAsNobody(const std::string& cmd) {
   return status;
 }
 
-// Runs the real executable with a shell command line tail, capturing standard error.
-Outcome inkcart(const test::TempDir& dir, const std::string& args, bool asNobody = false) {
+// Runs the real executable with a shell command line tail (and environment assignments before
+// it), capturing standard error.
+Outcome inkcart(const test::TempDir& dir, const std::string& args, const std::string& env = "",
+                bool asNobody = false) {
   const auto errFile = dir.path() / "stderr.txt";
-  const std::string cmd =
-      std::string(INKCART_EXE) + " " + args + " 2> " + errFile.string() + " > /dev/null";
+  const std::string cmd = env + " " + std::string(INKCART_EXE) + " " + args + " 2> " +
+                          errFile.string() + " > /dev/null";
   if (asNobody) {
     std::ofstream{errFile};
     std::filesystem::permissions(errFile, std::filesystem::perms::all);
@@ -59,15 +61,111 @@ std::string dataArg(const test::TempDir& d) {
   return "--data-dir " + (d.path() / "data").string();
 }
 
-TEST(Cli, BadCommandLinesExitWithTwo) {
+// Every "@" becomes the temporary folder.
+std::string at(const test::TempDir& d, std::string text) {
+  for (size_t p = 0; (p = text.find('@', p)) != std::string::npos; p += d.path().string().size())
+    text.replace(p, 1, d.path().string());
+  return text;
+}
+
+TEST(Cli, BadValuesAreRefusedNamingTheOptionAndWhatItTakes) {
   test::TempDir d;
-  for (const char* args :
-       {"--bogus", "--headless --screen 12", "--headless --now yesterday", "--headless --fps 0",
-        "--headless --ads sometimes", "--headless --scene nowhere --frames 1"}) {
-    const Outcome r = inkcart(d, std::string(args) + " " + dataArg(d));
-    EXPECT_EQ(r.exitCode, 2) << args << ": " << r.err;
-    EXPECT_FALSE(r.err.empty()) << args;
+  d.write("file", "");
+  std::filesystem::create_directory(d.path() / "empty");
+  struct Case {
+    const char* args;
+    int exitCode;
+    const char* message;  // "@" is the temporary folder
+    const char* env = "";
+  } cases[] = {
+      {"--bogus", 2, "--bogus"},
+      {"--frames 1 --frames 2", 2, "--frames"},
+      {"--frames -1", 2, "--frames: \"-1\" is not a whole number from 0 to 9223372036854775807"},
+      {"--frames 9223372036854775808", 2, "--frames: \"9223372036854775808\" is not a whole"},
+      {"--frames ''", 2, "--frames: \"\" is not a whole number"},
+      {"--frames 1e3", 2, "--frames: \"1e3\" is not a whole number"},
+      {"--fps 0", 2, "--fps: \"0\" is not a whole number from 1 to 1000"},
+      {"--fps 1001", 2, "--fps: \"1001\" is not a whole number from 1 to 1000"},
+      {"--fps 2.5", 2, "--fps: \"2.5\" is not a whole number from 1 to 1000"},
+      {"--seed 18446744073709551616", 2,
+       "--seed: \"18446744073709551616\" is not a whole number from 0 to 18446744073709551615"},
+      {"--seed ''", 2, "--seed: \"\" is not a whole number"},
+      {"--seed -1", 2, "--seed: \"-1\" is not a whole number"},
+      {"--seed ' 7'", 2, "--seed: \" 7\" is not a whole number"},
+      {"--screen 12", 2,
+       "--screen: \"12\" is not WIDTHxHEIGHT such as 1080x1920, each side from 1 "
+       "to 8192"},
+      {"--screen 0x10", 2, "--screen: \"0x10\" is not WIDTHxHEIGHT"},
+      {"--screen 99999x99999 --screenshot 1:@/x.png", 2, "--screen: \"99999x99999\" is not"},
+      {"--screen 8193x100", 2, "--screen: \"8193x100\" is not"},
+      {"--now yesterday", 2, "--now: \"yesterday\" is not an ISO-8601 date-time"},
+      {"--now ''", 2, "--now: \"\" is not an ISO-8601 date-time"},
+      {"--ads sometimes", 2, "--ads: \"sometimes\" is not one of ready, closed, none"},
+      {"--scene nowhere --frames 1", 2, "--scene: no scene named \"nowhere\""},
+      {"--scene ''", 2, "--scene: needs a scene name"},
+      {"--data-dir ''", 2, "--data-dir: needs a folder"},
+      {"--data-dir @/file", 2, "--data-dir: \"@/file\" is not a folder"},
+      {"--script @/none.jsonl", 2, "--script: no file \"@/none.jsonl\""},
+      {"--log @/missing/x.log", 2,
+       "--log: the folder \"@/missing\" of \"@/missing/x.log\" does not exist"},
+      {"--log @/file/x.log", 2, "--log: \"@/file\" is not a folder"},
+      {"--log @", 2, "--log: \"@\" is a folder"},
+      {"--log ''", 2, "--log: needs a file name"},
+      {"--log /dev/full", 2, "--log: cannot write \"/dev/full\": No space left on device"},
+      {"--screenshot x.png", 2, "--screenshot: \"x.png\" is not FRAME:FILE such as 119:shot.png"},
+      {"--screenshot -1:x.png", 2, "--screenshot: \"-1:x.png\" is not FRAME:FILE"},
+      {"--screenshot 1:", 2, "--screenshot: needs a file name"},
+      {"--screenshot 1:@/missing/x.png", 2,
+       "--screenshot: the folder \"@/missing\" of \"@/missing/x.png\" does not exist"},
+      {"--frames 1", 4, "content folder \"@/nowhere\" (INKCART_CONTENT_DIR) does not exist",
+       "INKCART_CONTENT_DIR=@/nowhere"},
+      {"--frames 1", 4, "content folder \"@/file\" (INKCART_CONTENT_DIR) is not a folder",
+       "INKCART_CONTENT_DIR=@/file"},
+      // The game scene, which the loader opens, reads its sounds.
+      {"--frames 120", 4, "\"Audio/bgm\"", "INKCART_CONTENT_DIR=@/empty"},
+  };
+  for (const Case& c : cases) {
+    std::string args = at(d, std::string("--headless ") + c.args);
+    if (args.find("--data-dir") == std::string::npos) args += " " + dataArg(d);
+    const Outcome r = inkcart(d, args, at(d, c.env));
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args << ": " << r.err;
+    EXPECT_NE(r.err.find(at(d, c.message)), std::string::npos) << c.args << ": " << r.err;
+    if (r.err.starts_with("inkcart: ")) {
+      EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.args << ": one line, not " << r.err;
+    }
   }
+  EXPECT_FALSE(std::filesystem::exists(d.path() / "missing"));  // folders are never made
+}
+
+TEST(Cli, EdgeValuesAreTakenAsGiven) {
+  test::TempDir d;
+  struct Case {
+    const char* args;
+    const char* logLine;
+  } cases[] = {
+      {"--seed 18446744073709551615", "inkcart seed = 18446744073709551615"},
+      {"--seed 0", "inkcart seed = 0"},
+      {"--fps 1000 --screen 1x8192", "inkcart seed = "},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = inkcart(d, "--headless --frames 2 " + std::string(c.args) + " --log " +
+                                     (d.path() / "run.log").string() + " " + dataArg(d));
+    EXPECT_EQ(r.exitCode, 0) << c.args << ": " << r.err;
+    EXPECT_NE(d.read("run.log").find(c.logLine), std::string::npos) << c.args;
+  }
+}
+
+// Under the sanitizer build this is also the check that the driver's leftovers are not
+// reported as leaks of the game.
+TEST(Cli, HeadlessScreenshotWritesThePictureAndExitsCleanly) {
+  test::TempDir d;
+  const auto shot = d.path() / "shot.png";
+  const Outcome r = inkcart(d,
+                            "--headless --scene sandbox --screen 270x480 --frames 30 "
+                            "--screenshot 29:" +
+                                shot.string() + " " + dataArg(d));
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 }
 
 TEST(Cli, SandboxRunsHeadlessAndEnds) {
@@ -77,21 +175,41 @@ TEST(Cli, SandboxRunsHeadlessAndEnds) {
   EXPECT_TRUE(std::filesystem::exists(d.path() / "data" / "engine.log"));
 }
 
-TEST(Cli, BadScriptsStopWithThreeAndLeaveTheStoreAlone) {
+TEST(Cli, BadScriptsStopWithThreeSayingWhereWhyAndWhenAndLeaveTheStoreAlone) {
   test::TempDir d;
   const std::string store =
       R"({"values": {"MySettings": {"string": "{\"Coins\":12}"}}, "version": 1})";
   const auto storeFile = d.write("data/store.json", store);
-  d.write("malformed.jsonl", "{\"frame\":1,\"quit\":true}\n{\"frame\":2,\"pointer\":\"down\"}\n");
-  d.write("missing.jsonl", "{\"frame\":30,\"click\":\"no_such_button\"}\n");
-  for (const char* script : {"malformed.jsonl", "missing.jsonl"}) {
-    const Outcome r = inkcart(
-        d, "--headless --frames 100 --script " + (d.path() / script).string() + " " + dataArg(d));
-    EXPECT_EQ(r.exitCode, 3) << script << ": " << r.err;
-    EXPECT_NE(r.err.find(script == std::string("malformed.jsonl") ? "line 2" : "line 1"),
-              std::string::npos)
-        << r.err;
-    EXPECT_EQ(d.read(storeFile), store) << script;
+  const std::string longName(5'000'000, 'x');
+  struct Case {
+    std::string script;
+    std::string message;
+  } cases[] = {
+      {"{\"frame\":1,\"quit\":true}\n{\"frame\":2,\"pointer\":\"down\"}\n",
+       "line 2: \"x\" and \"y\" go together (the whole script is checked before the run; nothing "
+       "was played)"},
+      {"{\"frame\":1,\"quit\":true}\n{\"frame\":2,,}\n",
+       "line 2, column 12: not valid JSON: syntax error while parsing object key"},
+      {"{\"frame\":30,\"click\":\"no_such_button\"}\n",
+       "line 1: no visible, active control named \"no_such_button\" at frame 30 (clicks are "
+       "checked at their frame); the run stops here without saving"},
+      {"\n{\"frame\":3,\"click\":\"" + longName + "\"}\n",
+       "line 2: no visible, active control named \"" + std::string(80, 'x') +
+           "\"... (5000000 bytes) at frame 3"},
+      {"{\"frame\":3,\"click\":\"" + longName + "\n",
+       "line 1, column 5000021: not valid JSON: syntax error while parsing value - invalid string: "
+       "missing closing quote; last read: '\"" +
+           std::string(79, 'x') + "... (5000001 bytes)'"},
+  };
+  for (const Case& c : cases) {
+    const auto file = d.write("script.jsonl", c.script);
+    const Outcome r =
+        inkcart(d, "--headless --frames 100 --script " + file.string() + " " + dataArg(d));
+    const std::string shown = r.err.substr(0, 300);
+    EXPECT_EQ(r.exitCode, 3) << shown;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << shown;
+    EXPECT_LT(r.err.size(), 600u) << shown;
+    EXPECT_EQ(d.read(storeFile), store) << shown;
   }
 }
 
@@ -134,7 +252,7 @@ TEST(Cli, ADataFolderThatCannotBeWrittenStopsWithFour) {
       data, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                 std::filesystem::perms::group_exec | std::filesystem::perms::others_exec);
   const std::string args = "--headless --frames 10 --log - " + dataArg(d);
-  const Outcome r = inkcart(d, args, /*asNobody=*/true);
+  const Outcome r = inkcart(d, args, "", /*asNobody=*/true);
   if (r.exitCode == kCannotDropPrivileges) GTEST_SKIP() << "cannot run as an unprivileged user";
   EXPECT_EQ(r.exitCode, 4) << r.err;
   EXPECT_TRUE(contains(r.err, "data folder " + data.string() + " cannot be written")) << r.err;

@@ -2,6 +2,7 @@
 
 #include "app/input_script.h"
 #include "app/options.h"
+#include "app/quote.h"
 
 namespace ink::app {
 namespace {
@@ -31,7 +32,14 @@ TEST(InputScript, BadLinesAreNamed) {
     const char* text;
     const char* error;
   } cases[] = {
-      {"{\"frame\":1,\"quit\":true}\nnot json", "line 2: not valid JSON"},
+      {"{\"frame\":1,\"quit\":true}\nnot json",
+       "line 2, column 2: not valid JSON: syntax error while parsing value - invalid literal; "
+       "last read: 'no'"},
+      {"{\"frame\":1 \"quit\":true}",
+       "line 1, column 17: not valid JSON: syntax error while parsing object - unexpected string "
+       "literal; expected '}'"},
+      {"{\"frame\":1e999,\"quit\":true}",
+       "line 1: not valid JSON: number overflow parsing '1e999'"},
       {"{\"frame\":1,\"pointer\":\"down\",\"x\":1,\"y\":2,\"z\":3}", "line 1: unknown field \"z\""},
       {"{\"frame\":1,\"pointer\":\"down\"}", "line 1: \"x\" and \"y\" go together"},
       {"{\"frame\":1,\"pointer\":\"drag\",\"x\":1,\"y\":2}", "line 1: \"pointer\" must be"},
@@ -72,6 +80,23 @@ TEST(ScriptPlayer, ClickPressesAndReleasesOnTwoFramesAndFailsOnMissingControl) {
   ASSERT_TRUE(p.feed(5, input, error));
   EXPECT_FALSE(p.feed(6, input, error));
   EXPECT_EQ(error, "line 2: no visible, active control named \"gone\" at frame 6");
+}
+
+TEST(Echo, LongOrOddInputIsCutAndEscaped) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"draw_fightBtn", "\"draw_fightBtn\""},
+      {"a\"b\nc", "\"a\\\"b\\nc\""},
+      {std::string(80, 'x'), "\"" + std::string(80, 'x') + "\""},
+      {std::string(81, 'x'), "\"" + std::string(80, 'x') + "\"... (81 bytes)"},
+      // A two-byte character across the cut is left out whole.
+      {std::string(79, 'x') + "\xc3\xa9", "\"" + std::string(79, 'x') + "\"... (81 bytes)"},
+      {"\xff", "\"\xef\xbf\xbd\""},  // not UTF-8: a replacement character
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(echo(c.text), c.shown) << c.text.substr(0, 90);
 }
 
 TEST(Options, IsoTimes) {

@@ -94,5 +94,19 @@ TEST(CartAuthoring, PuttingACartInPlaceHoldsTimeMeanwhile) {
   EXPECT_EQ(w->activeScene().findObjectOfType<CameraPoint>()->player.get(), &fresh);
 }
 
+TEST(CartAuthoring, TimeResumesEvenWhenNoCartWasPutInPlace) {
+  test::GameWorld w;
+  GameController& gc = w.startGame();
+  gc.drawSystem->cart = &buildCart(w->activeScene());
+  gc.BeforePutPrefab();
+  w.frames(1);
+  ASSERT_FALSE(gc.drawSystem->cart);
+  gc.AfterPutPrefab();
+  EXPECT_EQ(w->time().timeScale(), 1);
+  const double before = w->time().time();
+  w.frames(10);
+  EXPECT_GT(w->time().time(), before);
+}
+
 }  // namespace
 }  // namespace ink

@@ -2,8 +2,53 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace ink {
+namespace {
+
+// Mesa's driver modules, by a part of their file names, written as LeakSanitizer suppressions:
+// Mesa keeps a few one-time allocations in them for the life of the process.
+constexpr char kGlDriverLeaks[] =
+    "leak:_dri.so\n"
+    "leak:libgallium\n"
+    "leak:libLLVM\n"
+    "leak:libEGL_mesa\n"
+    "leak:libglapi\n";
+
+bool isGlDriver(std::string_view file) {
+  constexpr std::string_view kPrefix = "leak:";
+  for (std::string_view list = kGlDriverLeaks; !list.empty();) {
+    const size_t end = list.find('\n');
+    if (file.find(list.substr(kPrefix.size(), end - kPrefix.size())) != std::string_view::npos)
+      return true;
+    list.remove_prefix(end + 1);
+  }
+  return false;
+}
+
+}  // namespace
+}  // namespace ink
+
+// The sanitizer settings of every program that links this file, the game and the tests alike.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() {
+  return ink::kGlDriverLeaks;
+}
+
+// The runtime up to GCC 13 takes a dynamic TLS block that happens to start 16 bytes into a page
+// for an old glibc layout and reads garbage for its bounds; the leak checker's tracer then dies
+// at exit. The GL driver and the font libraries both use dynamic TLS, so where that happens
+// depends on allocation layout: the interceptor stays off.
+extern "C" const char* __asan_default_options() {
+  return "intercept_tls_get_addr=0";
+}
+#endif
 
 namespace ink {
 namespace {
@@ -108,7 +153,23 @@ struct HeadlessGl::State {
   }
 };
 
-HeadlessGl::HeadlessGl(std::unique_ptr<State> state) : state_(std::move(state)) {}
+void keepGlDriversLoaded() {
+  std::vector<std::string> paths;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name && isGlDriver(info->dlpi_name))
+          static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+        return 0;
+      },
+      &paths);
+  // Already loaded: this only marks them never to be unloaded.
+  for (const std::string& p : paths)
+    dlopen(p.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+HeadlessGl::HeadlessGl(std::unique_ptr<State> state) : state_(std::move(state)) {
+  keepGlDriversLoaded();
+}
 HeadlessGl::~HeadlessGl() = default;
 
 std::unique_ptr<HeadlessGl> HeadlessGl::create(std::string& error) {
@@ -133,6 +194,12 @@ std::unique_ptr<HeadlessGl> HeadlessGl::create(std::string& error) {
   error = "no offscreen OpenGL ES 3 context: surfaceless: " + surfacelessError +
           "; pbuffer: " + pbufferError;
   return nullptr;
+}
+
+void HeadlessGl::present(GLuint, int, int) {
+  // Without a swap nothing tells Mesa a frame is over: it keeps every frame's commands and the
+  // buffers they read, and memory grows with the frame count.
+  glFlush();
 }
 
 std::string HeadlessGl::description() const {

@@ -7,6 +7,12 @@
 
 namespace ink {
 
+/// Keeps the GL driver libraries loaded now (Mesa's) loaded until the process ends. Mesa keeps
+/// a few allocations for the life of the process; once its driver unloads with the last
+/// display, LeakSanitizer can no longer name them to leave them out of its report. HeadlessGl
+/// calls it itself; a window's owner calls it once the window's context exists.
+void keepGlDriversLoaded();
+
 /// An offscreen OpenGL ES 3.0 context through EGL, for headless runs and tests: needs no display
 /// and no GPU (Mesa's software rasteriser will do). Current on the creating thread.
 class HeadlessGl final : public GlContext {
@@ -18,7 +24,8 @@ class HeadlessGl final : public GlContext {
   HeadlessGl(const HeadlessGl&) = delete;
   HeadlessGl& operator=(const HeadlessGl&) = delete;
 
-  void present(GLuint, int, int) override {}
+  /// Shows nothing, but ends the frame for the driver as a swap would.
+  void present(GLuint framebuffer, int width, int height) override;
   std::string description() const override;
 
  private:

@@ -12,7 +12,7 @@ class GlContext {
  public:
   virtual ~GlContext() = default;
   /// Shows a finished frame: a window scales it into its letterbox and swaps; offscreen
-  /// contexts keep nothing and show nothing.
+  /// contexts show nothing but flush. Either way the driver learns that the frame is over.
   virtual void present(GLuint framebuffer, int width, int height) = 0;
   /// "EGL surfaceless", "SDL window" and the like, with the GL renderer's name, for the log.
   virtual std::string description() const = 0;

@@ -4,6 +4,15 @@
 
 namespace ink {
 
+PixelSize maxRenderTargetSize() {
+  GLint renderbuffer = 0, texture = 0, viewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  const int side = std::min(renderbuffer, texture);
+  return {std::min(side, viewport[0]), std::min(side, viewport[1])};
+}
+
 RenderTarget::RenderTarget(int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)) {
   color_ = makeRenderbuffer();

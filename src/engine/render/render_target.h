@@ -4,6 +4,16 @@
 
 namespace ink {
 
+/// Width and height in pixels.
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+};
+
+/// Largest framebuffer the current context can make and draw on whole: the least of its
+/// renderbuffer, texture and viewport limits.
+PixelSize maxRenderTargetSize();
+
 /// An offscreen framebuffer: RGBA8 colour and a 24-bit depth buffer.
 class RenderTarget {
  public:

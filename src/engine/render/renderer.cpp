@@ -216,6 +216,13 @@ void Renderer::render() {
     o->collectOverlay(g.overlay, w, h);
   g.drawOverlays(w, h);
 
+  // The scratch lists hold images; let go of them so that the next sweep can drop the
+  // textures of whatever has gone, a whole scene after a load.
+  g.items.clear();
+  g.runs.clear();
+  g.overlay.clear();
+  g.stats.textures = static_cast<int>(g.textures.size());
+
   if (const GLenum e = glGetError(); e != GL_NO_ERROR && !g.glErrorLogged) {
     char code[16];
     std::snprintf(code, sizeof code, "0x%04x", e);
@@ -394,7 +401,7 @@ void Renderer::Gpu::drawOverlays(int width, int height) {
 Image Renderer::captureFrame() const {
   const RenderTarget& t = gpu_->target;
   Image img;
-  if (!t.framebuffer()) return img;
+  if (!t.framebuffer() || !t.complete()) return img;
   img.width = t.width();
   img.height = t.height();
   img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);

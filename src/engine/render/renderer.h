@@ -19,6 +19,8 @@ struct RenderStats {
   int blendedItems = 0;
   int overlayQuads = 0;
   int drawCalls = 0;
+  /// Textures held after the frame, one per image still in use.
+  int textures = 0;
 };
 
 /// Draws the frame: every enabled camera of the persistent and active scenes in depth order
@@ -46,7 +48,8 @@ class Renderer final : public EngineSystem {
 
   void render() override;
 
-  /// The last frame's picture, RGBA rows top to bottom, opaque; empty before the first frame.
+  /// The last frame's picture, RGBA rows top to bottom, opaque; empty before the first frame
+  /// and when GL could not make a framebuffer of the screen size.
   Image captureFrame() const;
   int width() const;
   int height() const;

@@ -13,9 +13,6 @@
 
 namespace ink::test {
 
-/// Keeps the GL driver libraries loaded until the process ends (see mesa_leaks.cpp).
-void pinGlDrivers();
-
 /// An offscreen GL context, an engine with a small portrait screen and a renderer on it.
 class GlTest : public ::testing::Test {
  protected:
@@ -25,7 +22,6 @@ class GlTest : public ::testing::Test {
     std::string error;
     gl_ = HeadlessGl::create(error);
     ASSERT_TRUE(gl_) << error;
-    pinGlDrivers();
     te_ = std::make_unique<TestEngine>();
     engine().setScreenSize(kWidth, kHeight);
     renderer_ = &engine().addSystem<Renderer>(engine(), *gl_);

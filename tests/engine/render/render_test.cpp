@@ -4,6 +4,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_target.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_cache.h"
 #include "gl_fixture.h"
@@ -252,6 +253,22 @@ TEST_F(RenderTest, ScreenSizeChangesResizeTheFrame) {
   const Image img = frame();
   EXPECT_EQ(img.width, 90);
   EXPECT_EQ(img.height, 160);
+  EXPECT_TRUE(colorNear(pixelAt(img, {45, 80}), kBackground));
+}
+
+TEST_F(RenderTest, AScreenBeyondTheGlLimitGivesNoPictureAndAnErrorThenRecovers) {
+  load([&](Scene& s) { camera = &addCamera(s); });
+  const PixelSize most = maxRenderTargetSize();
+  ASSERT_GE(most.width, 2048);
+  ASSERT_GE(most.height, 2048);
+  auto log = engine().log().capture();
+  engine().setScreenSize(most.width + 1, 1);
+  EXPECT_TRUE(frame().rgba.empty());  // not a read of width x height pixels from nothing
+  EXPECT_TRUE(log.contains("renderer: the " + std::to_string(most.width + 1) +
+                           "x1 framebuffer is incomplete"));
+  engine().setScreenSize(90, 160);
+  const Image img = frame();
+  EXPECT_EQ(img.width, 90);
   EXPECT_TRUE(colorNear(pixelAt(img, {45, 80}), kBackground));
 }
 

@@ -130,7 +130,7 @@ TEST(SdlWindow, ShowsFramesThroughTheLetterboxAndCapturesThemAtLogicalSize) {
   std::string error;
   auto window = SdlWindow::open(def, error);
   ASSERT_TRUE(window) << error;
-  test::pinGlDrivers();
+  keepGlDriversLoaded();
   EXPECT_EQ(window->letterbox(1080, 1920), (PixelRect{65, 0, 270, 480}));
   {
     test::TestEngine te;
