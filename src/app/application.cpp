@@ -193,6 +193,8 @@ int run(const Options& options) {
     services.channel = options.channel;
     services.cohort = options.cohort;
     services.ads = options.ads;
+    services.exitDialogAvailable = options.exitDialog;
+    services.moreGamesAvailable = options.moreGames;
     services.dataFolder = options.dataDir;
     installGame(engine, services);
     GameApp::Binding binding(engine);

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 #include "app/quote.h"
 #include "engine/base/files.h"
@@ -147,7 +148,8 @@ ParsedOptions parseOptions(int argc, char** argv) {
   cli.set_version_flag("--version", "inkcart 0.1");
   // Every value is read as text and checked below, so that each bad one gets the same kind of
   // message: the option, the value as given, and what it accepts.
-  std::string frames, fps, script, dataDir, seed, now, ads, screen, log, scene;
+  std::string frames, fps, script, dataDir, seed, now, ads, screen, log, scene, exitDialog,
+      moreGames;
   std::vector<std::string> shots;
   cli.add_flag("--headless", o.headless,
                "No window and no audio; a virtual clock advancing one frame per loop at --fps");
@@ -170,6 +172,13 @@ ParsedOptions parseOptions(int argc, char** argv) {
   cli.add_option("--ads", ads,
                  "Simulated ads: ready (default), closed (closed before the end) or none")
       ->type_name("MODE");
+  cli.add_option("--exit-dialog", exitDialog,
+                 "Whether the publisher SDK has its own exit dialog for the back key: yes or no "
+                 "(default no: the game shows its own exit confirmation)")
+      ->type_name("yes|no");
+  cli.add_option("--more-games", moreGames,
+                 "Whether the publisher SDK offers a more-games page: yes (default) or no")
+      ->type_name("yes|no");
   cli.add_option("--screen", screen,
                  "Logical screen in pixels, each side 1 to 8192 (default 1080x1920)")
       ->type_name("WxH");
@@ -251,6 +260,15 @@ ParsedOptions parseOptions(int argc, char** argv) {
       problem = echo(ads) + " is not one of ready, closed, none";
       return bad("--ads");
     }
+  }
+  for (auto [name, text, flag] : {std::tuple{"--exit-dialog", &exitDialog, &o.exitDialog},
+                                  std::tuple{"--more-games", &moreGames, &o.moreGames}}) {
+    if (!given(name)) continue;
+    if (*text != "yes" && *text != "no") {
+      problem = echo(*text) + " is not one of yes, no";
+      return bad(name);
+    }
+    *flag = *text == "yes";
   }
   if (given("--screen")) {
     const size_t x = screen.find('x');

@@ -39,6 +39,8 @@ struct Options {
   std::string cohort;
   std::string channel;
   AdsMode ads = AdsMode::Ready;
+  bool exitDialog = false;  ///< the publisher SDK has its own exit dialog
+  bool moreGames = true;    ///< the publisher SDK offers a more-games page
   int screenWidth = 1080;
   int screenHeight = 1920;
   /// Empty: engine.log in the data folder; "-": standard error.

@@ -101,6 +101,8 @@ TEST(Cli, BadValuesAreRefusedNamingTheOptionAndWhatItTakes) {
       {"--now yesterday", 2, "--now: \"yesterday\" is not an ISO-8601 date-time"},
       {"--now ''", 2, "--now: \"\" is not an ISO-8601 date-time"},
       {"--ads sometimes", 2, "--ads: \"sometimes\" is not one of ready, closed, none"},
+      {"--exit-dialog maybe", 2, "--exit-dialog: \"maybe\" is not one of yes, no"},
+      {"--more-games 1", 2, "--more-games: \"1\" is not one of yes, no"},
       {"--scene nowhere --frames 1", 2, "--scene: no scene named \"nowhere\""},
       {"--scene ''", 2, "--scene: needs a scene name"},
       {"--data-dir ''", 2, "--data-dir: needs a folder"},
@@ -122,7 +124,7 @@ TEST(Cli, BadValuesAreRefusedNamingTheOptionAndWhatItTakes) {
       {"--frames 1", 4, "content folder \"@/file\" (INKCART_CONTENT_DIR) is not a folder",
        "INKCART_CONTENT_DIR=@/file"},
       // The game scene, which the loader opens, reads its sounds.
-      {"--frames 120", 4, "\"Audio/bgm\"", "INKCART_CONTENT_DIR=@/empty"},
+      {"--frames 120", 4, "picture \"UI/coin\"", "INKCART_CONTENT_DIR=@/empty"},
   };
   for (const Case& c : cases) {
     std::string args = at(d, std::string("--headless ") + c.args);
