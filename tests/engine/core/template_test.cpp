@@ -94,7 +94,7 @@ TEST_F(Templates, BadInputNamesFileObjectAndField) {
        "template \"Gone\""},
       {R"({"name": "X", "components": [{"type": "Probe", "target": {"template": "Prefabs/Bad"}}]})",
        "refers to itself"},
-      {R"({"name": "X",)", "not valid JSON"},
+      {R"({"name": "X",)", "invalid JSON at byte 14, line 1, column 14"},
       {R"({"nam": "X"})", "needs a non-empty \"name\""},
   };
   for (const Case& c : cases) {
