@@ -169,6 +169,23 @@ TEST(JsonRecord, MissingMembersAreListedAndKeepConstructionValues) {
       everything.missing.end());
 }
 
+TEST(JsonValue, CopiesAreDeepAndAMovedFromValueIsNull) {
+  std::string error;
+  std::optional<json::Value> a = json::Value::parse(R"({"b":1,"a":[true]})", error);
+  ASSERT_TRUE(a) << error;
+  json::Value copy = *a;
+  copy.out().member("b").setString("x");  // an existing member keeps its place
+  copy.out().member("c").setNull();
+  EXPECT_EQ(a->dump(), R"({"b":1,"a":[true]})");
+  EXPECT_EQ(copy.dump(), R"({"b":"x","a":[true],"c":null})");
+
+  json::Value moved = std::move(copy);
+  EXPECT_EQ(moved.dump(), R"({"b":"x","a":[true],"c":null})");
+  EXPECT_TRUE(copy.in().isNull());  // NOLINT(bugprone-use-after-move): still usable
+  copy = *a;
+  EXPECT_EQ(copy.dump(), a->dump());
+}
+
 TEST(JsonRecord, IntMembersAcceptTheirWholeRange) {
   // .value() throws, and so fails the test, when the text is refused.
   EXPECT_EQ(json::parse<Everything>(R"({"count":2147483647})").value.value().count, INT32_MAX);
