@@ -11,6 +11,7 @@
 #include "engine/core/template_copy.h"
 #include "engine/core/template_loader.h"
 #include "engine/physics/register_physics.h"
+#include "game/save_game.h"
 
 namespace ink {
 namespace {
@@ -36,35 +37,6 @@ std::string cartText() {
   }
   return text + "]}";
 }
-
-struct Kept {
-  int playerIndex = -1;
-  std::string enemyName;
-  int enemyIndex = -1;
-  int flag = 0;
-  static void describe(Fields<Kept>& f) {
-    f("playerIndex", &Kept::playerIndex)("enemyName", &Kept::enemyName)(
-        "enemyIndex", &Kept::enemyIndex)("flag", &Kept::flag);
-  }
-};
-
-struct Saved {
-  int Coins = 0;
-  bool muted = false;
-  int gamesWin = 0;
-  int gamesPlayed = 0;
-  int lvlInk = 1;
-  int lvlSpeed = 1;
-  int lvlHealth = 1;
-  int lvlOffline = 1;
-  Kept enemyData;
-  static void describe(Fields<Saved>& f) {
-    f("Coins", &Saved::Coins)("muted", &Saved::muted)("gamesWin", &Saved::gamesWin)(
-        "gamesPlayed", &Saved::gamesPlayed)("lvlInk", &Saved::lvlInk)("lvlSpeed", &Saved::lvlSpeed)(
-        "lvlHealth", &Saved::lvlHealth)("lvlOffline", &Saved::lvlOffline)("enemyData",
-                                                                          &Saved::enemyData);
-  }
-};
 
 struct Env {
   Env() { registerPhysicsTypes(types); }
@@ -98,12 +70,12 @@ void BM_TemplateCopy(benchmark::State& state) {
 BENCHMARK(BM_TemplateCopy)->Unit(benchmark::kMicrosecond);
 
 void BM_SavedRecordRoundTrip(benchmark::State& state) {
-  Saved saved;
+  SaveGame saved;
   saved.Coins = 12345;
-  saved.enemyData = {2, "Bob", 17, 3};
+  saved.enemyData = PairPlayerEnemy{2, nullptr, nullptr, "Bob", 17, 3};
   for (auto _ : state) {
     const std::string text = json::dump(saved);
-    auto back = json::parse<Saved>(text);
+    auto back = json::parse<SaveGame>(text);
     benchmark::DoNotOptimize(back);
   }
 }
