@@ -3,8 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/base/json_record.h"
-#include "engine/core/object.h"
+#include "engine/core/fields.h"
 
 namespace ink {
 
@@ -19,14 +18,16 @@ struct PairPlayerEnemy {
   int enemyIndex = -1;
   int flag = 0;
 
-  template <class V>
-  void visit(V&& v) {
-    v("playerIndex", playerIndex);
-    v("player", player);
-    v("enemy", enemy);
-    v("enemyName", enemyName);
-    v("enemyIndex", enemyIndex);
-    v("flag", flag);
+  // Out of line: reading Cart references needs the whole Cart.
+  static void describe(Fields<PairPlayerEnemy>& f);
+};
+
+// No kept opponent is written as a record with its construction values, so the stored form
+// always has one.
+template <>
+struct json::Codec<std::optional<PairPlayerEnemy>> : OptionalCodec<PairPlayerEnemy> {
+  static void write(const std::optional<PairPlayerEnemy>& kept, Out out) {
+    Codec<PairPlayerEnemy>::write(kept ? *kept : PairPlayerEnemy{}, out);
   }
 };
 
@@ -42,35 +43,7 @@ struct SaveGame {
   int lvlOffline = 1;
   std::optional<PairPlayerEnemy> enemyData;
 
-  template <class V>
-  void visit(V&& v) {
-    v("Coins", Coins);
-    v("muted", muted);
-    v("gamesWin", gamesWin);
-    v("gamesPlayed", gamesPlayed);
-    v("lvlInk", lvlInk);
-    v("lvlSpeed", lvlSpeed);
-    v("lvlHealth", lvlHealth);
-    v("lvlOffline", lvlOffline);
-    v("enemyData", enemyData);
-  }
+  static void describe(Fields<SaveGame>& f);
 };
-
-// Cart references mean nothing in a later run: they are written in one fixed empty form, the
-// serialiser's form for an object reference, and never read back.
-template <class T>
-void inkToJson(const Ref<T>&, json::Json& out) {
-  out = json::Json::object();
-  out["instanceID"] = 0;
-}
-template <class T>
-void inkFromJson(const json::Json&, Ref<T>& ref, std::string&) {
-  ref = nullptr;
-}
-
-// No kept opponent is written as a record with its construction values, so the stored form
-// always has one.
-void inkToJson(const std::optional<PairPlayerEnemy>& kept, json::Json& out);
-void inkFromJson(const json::Json& in, std::optional<PairPlayerEnemy>& kept, std::string& error);
 
 }  // namespace ink

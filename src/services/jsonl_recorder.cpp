@@ -25,12 +25,14 @@ JsonlRecorder::JsonlRecorder(std::filesystem::path file, const Time& time, Log& 
 
 void JsonlRecorder::record(std::string_view request, std::initializer_list<RecordField> fields) {
   if (!out_) return;
-  json::Json line = json::Json::object();
-  line["frame"] = time_.frameCount();
-  line["request"] = request;
+  json::Value line;
+  json::Out out = line.out();
+  out.setObject();
+  out.member("frame").setInt(time_.frameCount());
+  out.member("request").setString(request);
   for (const RecordField& f : fields)
-    line[f.name] = f.value;
-  std::string text = line.dump(-1, ' ', false, json::Json::error_handler_t::replace);
+    out.member(f.name).set(f.value);
+  std::string text = line.dump();
   text.push_back('\n');
   if (std::fwrite(text.data(), 1, text.size(), out_.get()) != text.size() ||
       std::fflush(out_.get()) != 0) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/base/json_record.h"
 
@@ -14,10 +15,17 @@ namespace ink {
 class Log;
 class Time;
 
-/// One member of a recorded request.
+/// One member of a recorded request: any value the JSON codec writes.
 struct RecordField {
+  template <class T>
+  requires(!std::is_convertible_v<const T&, std::string_view>)
+      RecordField(std::string name, const T& value)
+      : name(std::move(name)), value(json::toJson(value)) {}
+  RecordField(std::string name, std::string_view text)
+      : name(std::move(name)), value(json::toJson(std::string(text))) {}
+
   std::string name;
-  json::Json value;
+  json::Value value;
 };
 
 /// Writes requests to a JSON Lines file, one compact object per line:

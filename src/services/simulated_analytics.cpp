@@ -9,7 +9,7 @@
 namespace ink {
 namespace {
 
-json::Json valueToJson(const AnalyticsValue& value) {
+json::Value valueToJson(const AnalyticsValue& value) {
   // json::toJson writes floats with the fewest digits that read back the same.
   return std::visit([](const auto& v) { return json::toJson(v); }, value);
 }
@@ -34,9 +34,11 @@ void SimulatedAnalytics::reportGameFinished(bool levelComplete, int score) {
 
 void SimulatedAnalytics::customEvent(std::string_view name, const AnalyticsValues& values) {
   // An ordered object keeps the game's order; a repeated name keeps its first place.
-  json::Json members = json::Json::object();
+  json::Value members;
+  json::Out out = members.out();
+  out.setObject();
   for (const auto& [key, value] : values)
-    members[key] = valueToJson(value);
+    out.member(key).set(valueToJson(value));
   recorder_.record("customEvent", {{"name", std::string(name)}, {"values", std::move(members)}});
 }
 

@@ -82,11 +82,9 @@ bool SimulatedPublisher::isAdEnabledAtLevel(std::string_view placement, int leve
 
 void SimulatedPublisher::openPositionedAd(std::string_view placement, float x, float y, float width,
                                           float height) {
-  recorder_.record("openPositionedAd", {{"placement", str(placement)},
-                                        {"x", json::toJson(x)},
-                                        {"y", json::toJson(y)},
-                                        {"width", json::toJson(width)},
-                                        {"height", json::toJson(height)}});
+  recorder_.record(
+      "openPositionedAd",
+      {{"placement", str(placement)}, {"x", x}, {"y", y}, {"width", width}, {"height", height}});
 }
 
 void SimulatedPublisher::statsEvent(std::string_view eventId, std::string_view label) {

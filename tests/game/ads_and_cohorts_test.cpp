@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "ads/my_ad.h"
 #include "game/ab_test_manager.h"

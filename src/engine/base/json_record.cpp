@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ink::json::detail {
+namespace ink::json {
 namespace {
 
 const char* nonFiniteName(double value) {
@@ -13,117 +13,136 @@ const char* nonFiniteName(double value) {
 }
 
 // Reads a number, or one of the names JSON lacks numbers for.
-std::string readNumber(const Json& j, double& out) {
-  if (j.is_number()) {
-    out = j.get<double>();
-    return {};
+bool readNumber(In in, double& out, Reader& r) {
+  if (in.isNumber()) {
+    out = in.number();
+    return true;
   }
-  if (j.is_string()) {
-    const auto& text = j.get_ref<const std::string&>();
+  if (in.isString()) {
     for (double value :
          {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
           -std::numeric_limits<double>::infinity()}) {
-      if (text == nonFiniteName(value)) {
+      if (in.string() == nonFiniteName(value)) {
         out = value;
-        return {};
+        return true;
       }
     }
   }
-  return "expected a number, found " + describe(j);
+  return r.fail("expected a number, found " + describe(in));
 }
 
 }  // namespace
 
-Json floatToJson(float value) {
-  if (!std::isfinite(value)) return nonFiniteName(value);
+namespace detail {
+
+void writeFloat(float value, Out out) {
+  if (!std::isfinite(value)) return out.setString(nonFiniteName(value));
   // The shortest decimal for the float, held as the double closest to it: the double is then
   // written with those same digits and reads back to this float.
   char text[64];
   auto end = std::to_chars(text, text + sizeof text, value).ptr;
   double shortest = 0;
   std::from_chars(text, end, shortest);
-  return shortest;
+  out.setNumber(shortest);
 }
 
-Json doubleToJson(double value) {
-  if (!std::isfinite(value)) return nonFiniteName(value);
-  return value;
+void writeDouble(double value, Out out) {
+  if (!std::isfinite(value)) return out.setString(nonFiniteName(value));
+  out.setNumber(value);
 }
 
-std::string readDouble(const Json& j, double& out) {
-  return readNumber(j, out);
+bool readDouble(In in, double& out, Reader& r) {
+  return readNumber(in, out, r);
 }
 
-std::string readFloat(const Json& j, float& out) {
+bool readFloat(In in, float& out, Reader& r) {
   double value = 0;
-  if (std::string error = readNumber(j, value); !error.empty()) return error;
+  if (!readNumber(in, value, r)) return false;
   // Doubles from here up round to infinity rather than to FLT_MAX.
   const double limit = double{std::numeric_limits<float>::max()} + std::ldexp(1.0, 103);
   if (std::isfinite(value) && std::fabs(value) >= limit) {
-    return "expected a number in the float range, found " + describe(j);
+    return r.fail("expected a number in the float range, found " + describe(in));
   }
   out = static_cast<float>(value);
-  return {};
+  return true;
 }
 
-std::string readInteger(const Json& j, std::int64_t min, std::uint64_t max, std::int64_t& out) {
-  if (!j.is_number_integer()) return "expected an integer, found " + describe(j);
+bool readInteger(In in, std::int64_t min, std::uint64_t max, std::int64_t& out, Reader& r) {
+  if (!in.isInteger()) return r.fail("expected an integer, found " + describe(in));
   bool fits;
-  if (j.is_number_unsigned()) {
-    auto value = j.get<std::uint64_t>();
+  if (in.isUnsigned()) {
+    const std::uint64_t value = in.uint64();
     fits = value <= max;
     out = static_cast<std::int64_t>(value);
   } else {
-    auto value = j.get<std::int64_t>();
+    const std::int64_t value = in.int64();
     fits = value >= min && (value < 0 || static_cast<std::uint64_t>(value) <= max);
     out = value;
   }
-  if (fits) return {};
-  return "expected an integer from " + std::to_string(min) + " to " + std::to_string(max) +
-         ", found " + describe(j);
+  if (fits) return true;
+  return r.fail("expected an integer from " + std::to_string(min) + " to " + std::to_string(max) +
+                ", found " + describe(in));
 }
 
-std::string joinPath(const std::string& path, std::string_view name) {
-  if (path.empty()) return std::string(name);
-  return path + "." + std::string(name);
+}  // namespace detail
+
+bool Reader::fail(std::string what) {
+  error_ = std::move(what);
+  errorPath_ = path_;
+  return false;
 }
 
-}  // namespace ink::json::detail
-
-namespace ink::json {
-
-std::string describe(const Json& j) {
-  if (j.is_number()) return "number " + j.dump();
-  return j.type_name();
+std::size_t Reader::enter(std::string_view member) {
+  const std::size_t mark = path_.size();
+  if (!path_.empty()) path_ += '.';
+  path_ += member;
+  return mark;
 }
 
-std::optional<Json> parseText(std::string_view text, std::string& error) {
-  if (text.empty()) {
-    error = "empty text";
-    return std::nullopt;
-  }
-  try {
-    return Json::parse(text.begin(), text.end());
-  } catch (const Json::exception& e) {
-    // what() reads "[json.exception.parse_error.101] parse error at line 1, column 5: <reason>";
-    // number overflow comes as "[json.exception.out_of_range.406] number overflow parsing ...".
-    std::string_view what = e.what();
-    if (auto end = what.find("] "); end != std::string_view::npos) what.remove_prefix(end + 2);
-    const auto* parseError = dynamic_cast<const Json::parse_error*>(&e);
-    if (!parseError) {
-      error = "invalid JSON: " + std::string(what);
-      return std::nullopt;
+std::size_t Reader::enter(std::size_t index) {
+  const std::size_t mark = path_.size();
+  path_ += '[';
+  path_ += std::to_string(index);
+  path_ += ']';
+  return mark;
+}
+
+bool Reader::readRecord(const FieldList& fields, void* object, In in) {
+  if (!in.isObject()) return fail("expected an object, found " + describe(in));
+  if (rejectUnknown) {
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      const std::string_view key = in.key(i);
+      bool known = false;
+      for (const Field& f : fields)
+        known = known || f.name == key;
+      if (!known) return fail("unknown member \"" + std::string(key) + "\"");
     }
-    error = "invalid JSON at byte " + std::to_string(parseError->byte);
-    if (constexpr std::string_view kAt = "parse error at "; what.starts_with(kAt)) {
-      what.remove_prefix(kAt.size());  // keeps "line 1, column 5: <reason>"
-      error += ", ";
-    } else {
-      error += ": ";
-    }
-    error += what;
-    return std::nullopt;
   }
+  return readFields(fields, object, in);
+}
+
+bool Reader::readFields(const FieldList& fields, void* object, In in) {
+  if (!in.isObject()) return fail("expected an object, found " + describe(in));
+  for (const Field& f : fields) {
+    const std::optional<In> member = in.find(f.name);
+    const std::size_t mark = enter(f.name);
+    const bool ok = member ? f.read(*member, object, *this) : true;
+    if (!member && listMissing) missing_.push_back(path_);
+    leave(mark);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+void writeFields(const FieldList& fields, const void* object, Out out) {
+  out.setObject();
+  for (const Field& f : fields)
+    f.write(object, out.member(f.name));
+}
+
+std::string memberError(const Reader& r) {
+  if (r.errorPath().empty()) return r.error();
+  return "member \"" + r.errorPath() + "\": " + r.error();
 }
 
 }  // namespace ink::json

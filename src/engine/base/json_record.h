@@ -1,32 +1,32 @@
 #pragma once
 
-// JSON for plain records. A record lists its members, in declaration order, in a member
-// template written by hand:
+// JSON for described types: plain records (the saved game) and component fields in templates
+// share one description and one codec. A type lists its members, in order, in a static
+// describe():
 //
 //   struct EnemyData {
 //     int playerIndex = -1;
 //     std::string enemyName;
-//     template <class V>
-//     void visit(V&& v) {
-//       v("playerIndex", playerIndex);
-//       v("enemyName", enemyName);
+//     static void describe(Fields<EnemyData>& f) {
+//       f("playerIndex", &EnemyData::playerIndex)("enemyName", &EnemyData::enemyName);
 //     }
 //   };
 //
-// visit() must only hand members to the visitor; writing calls it on a const record through a
-// visitor that takes const references (a record may also add a const overload of its own).
-//
-// Member types: bool, integers, float, double, std::string, records, std::vector<X>,
-// std::optional<X> (null <-> nullopt), and any X with these free functions found by ADL:
-//   void inkToJson(const X&, nlohmann::ordered_json& out);
-//   void inkFromJson(const nlohmann::ordered_json& in, X&, std::string& error);
-// inkFromJson sets `error` to what was expected (e.g. "expected a colour, found number 3").
+// Member types: bool, integers, enums (as their number), float, double, std::string,
+// json::Value (any JSON), described types, std::vector<X>, std::optional<X> (null <-> nullopt),
+// and any X with a json::Codec<X> specialisation:
+//   static void write(const X&, json::Out out);
+//   static bool read(json::In in, X&, json::Reader& r);   // on bad input: return r.fail("...")
+//   static void remap(X&, const RefRemap&);               // optional: X holds object references
+// A failure says what was expected (e.g. "expected a colour, found number 3"); the reader adds
+// where.
 //
 // Floats are written with the fewest digits that read back to the same value. NaN and the
 // infinities, which JSON numbers lack, are written as "NaN", "Infinity" and "-Infinity".
 // Strings are UTF-8; invalid bytes come out as U+FFFD.
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -35,11 +35,292 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/base/json_value.h"
 
-namespace ink::json {
+namespace ink {
 
-using Json = nlohmann::ordered_json;
+class FieldLoadContext;  // the object tree a template is read into
+class RefRemap;          // source-to-copy table of a template copy
+
+namespace json {
+class Reader;
+}
+
+/// One described member: how it is written, read and redirected in a copy. `object` points at
+/// the described type.
+struct Field {
+  std::string name;
+  std::function<void(const void* object, json::Out out)> write;
+  std::function<bool(json::In in, void* object, json::Reader& r)> read;
+  std::function<void(void* object, const RefRemap& map)> remap;  ///< Empty: holds no references.
+};
+using FieldList = std::vector<Field>;
+
+template <class T>
+class Fields;
+
+/// Types that list their members in `static void describe(Fields<T>&)`.
+template <class T>
+concept Described = requires(Fields<T>& f) {
+  T::describe(f);
+};
+
+namespace json {
+
+template <class T, class Enable = void>
+struct Codec;
+
+/// Reads values, keeping the path to the one being read for messages ("enemies[1].enemyName").
+class Reader {
+ public:
+  /// Set while reading a template: references resolve in its object tree.
+  FieldLoadContext* objects = nullptr;
+  /// Members that no description names are refused rather than passed over.
+  bool rejectUnknown = false;
+  /// Described members absent from the text are listed in missing().
+  bool listMissing = true;
+
+  template <class T>
+  bool read(In in, T& out) {
+    return Codec<T>::read(in, out, *this);
+  }
+  /// Reads an array's element, which the path then names.
+  template <class T>
+  bool read(In in, T& out, std::size_t index) {
+    const std::size_t mark = enter(index);
+    const bool ok = read(in, out);
+    leave(mark);
+    return ok;
+  }
+
+  /// Records what is wrong with the value being read; returns false to pass on.
+  bool fail(std::string what);
+
+  /// Reads a described type's object: see its Codec.
+  bool readRecord(const FieldList& fields, void* object, In in);
+  /// Reads the described members an object has, whatever else it holds.
+  bool readFields(const FieldList& fields, void* object, In in);
+
+  const std::string& error() const { return error_; }
+  /// Where the error is: "" for the value read, else a member path.
+  const std::string& errorPath() const { return errorPath_; }
+  std::vector<std::string>& missing() { return missing_; }
+
+ private:
+  std::size_t enter(std::string_view member);
+  std::size_t enter(std::size_t index);
+  void leave(std::size_t mark) { path_.resize(mark); }
+
+  std::string path_;
+  std::string error_;
+  std::string errorPath_;
+  std::vector<std::string> missing_;
+};
+
+/// Described members written as an object, in description order.
+void writeFields(const FieldList& fields, const void* object, Out out);
+
+namespace detail {
+
+template <class T>
+inline constexpr bool isSupportedInteger =
+    std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+    !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
+    !std::is_same_v<T, char32_t>;
+
+void writeFloat(float value, Out out);
+void writeDouble(double value, Out out);
+bool readFloat(In in, float& out, Reader& r);
+bool readDouble(In in, double& out, Reader& r);
+bool readInteger(In in, std::int64_t min, std::uint64_t max, std::int64_t& out, Reader& r);
+
+template <class T>
+concept Remappable = requires(T& v, const RefRemap& map) {
+  Codec<T>::remap(v, map);
+};
+
+}  // namespace detail
+
+template <>
+struct Codec<bool> {
+  static void write(bool v, Out out) { out.setBoolean(v); }
+  static bool read(In in, bool& v, Reader& r) {
+    if (!in.isBoolean()) return r.fail("expected a boolean, found " + describe(in));
+    v = in.boolean();
+    return true;
+  }
+};
+
+template <class T>
+struct Codec<T, std::enable_if_t<detail::isSupportedInteger<T>>> {
+  static void write(T v, Out out) {
+    if constexpr (std::is_signed_v<T>) {
+      out.setInt(v);
+    } else {
+      out.setUnsigned(v);
+    }
+  }
+  static bool read(In in, T& v, Reader& r) {
+    std::int64_t value = 0;
+    if (!detail::readInteger(in, static_cast<std::int64_t>(std::numeric_limits<T>::min()),
+                             static_cast<std::uint64_t>(std::numeric_limits<T>::max()), value, r))
+      return false;
+    v = static_cast<T>(value);  // values above INT64_MAX come back as their uint64 bits
+    return true;
+  }
+};
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
+  using Number = std::underlying_type_t<T>;
+  static void write(T v, Out out) { Codec<Number>::write(static_cast<Number>(v), out); }
+  static bool read(In in, T& v, Reader& r) {
+    Number n{};
+    if (!Codec<Number>::read(in, n, r)) return false;
+    v = static_cast<T>(n);
+    return true;
+  }
+};
+
+template <>
+struct Codec<float> {
+  static void write(float v, Out out) { detail::writeFloat(v, out); }
+  static bool read(In in, float& v, Reader& r) { return detail::readFloat(in, v, r); }
+};
+
+template <>
+struct Codec<double> {
+  static void write(double v, Out out) { detail::writeDouble(v, out); }
+  static bool read(In in, double& v, Reader& r) { return detail::readDouble(in, v, r); }
+};
+
+template <>
+struct Codec<std::string> {
+  static void write(const std::string& v, Out out) { out.setString(v); }
+  static bool read(In in, std::string& v, Reader& r) {
+    if (!in.isString()) return r.fail("expected a string, found " + describe(in));
+    v = in.string();
+    return true;
+  }
+};
+
+template <>
+struct Codec<Value> {
+  static void write(const Value& v, Out out) { out.set(v); }
+  static bool read(In in, Value& v, Reader&) {
+    v = Value(in);
+    return true;
+  }
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+  static void write(const std::vector<T>& v, Out out) {
+    out.setArray();
+    for (const T& item : v)
+      Codec<T>::write(item, out.append());
+  }
+  static bool read(In in, std::vector<T>& v, Reader& r) {
+    if (!in.isArray()) return r.fail("expected an array, found " + describe(in));
+    std::vector<T> items;
+    items.reserve(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      T item{};
+      if (!r.read(in[i], item, i)) return false;
+      items.push_back(std::move(item));
+    }
+    v = std::move(items);
+    return true;
+  }
+  static void remap(std::vector<T>& v, const RefRemap& map) requires detail::Remappable<T> {
+    for (T& item : v)
+      Codec<T>::remap(item, map);
+  }
+};
+
+/// null <-> nullopt. A type may specialise Codec<std::optional<X>> and reuse this.
+template <class T>
+struct OptionalCodec {
+  static void write(const std::optional<T>& v, Out out) {
+    if (v) {
+      Codec<T>::write(*v, out);
+    } else {
+      out.setNull();
+    }
+  }
+  static bool read(In in, std::optional<T>& v, Reader& r) {
+    if (in.isNull()) {
+      v.reset();
+      return true;
+    }
+    if (!v) v.emplace();
+    return r.read(in, *v);
+  }
+  static void remap(std::optional<T>& v, const RefRemap& map) requires detail::Remappable<T> {
+    if (v) Codec<T>::remap(*v, map);
+  }
+};
+template <class T>
+struct Codec<std::optional<T>> : OptionalCodec<T> {};
+
+}  // namespace json
+
+/// The description of T's members, built once from T::describe.
+template <class T>
+const FieldList& fieldsOf() {
+  static const FieldList fields = [] {
+    FieldList list;
+    if constexpr (Described<T>) {
+      Fields<T> f(list);
+      T::describe(f);
+    }
+    return list;
+  }();
+  return fields;
+}
+
+/// Collects the members a type describes in `static void describe(Fields<T>&)`.
+template <class T>
+class Fields {
+ public:
+  explicit Fields(FieldList& list) : list_(list) {}
+  template <class M, class C>
+  requires std::is_base_of_v<C, T> Fields& operator()(std::string name, M C::*member) {
+    using Codec = json::Codec<M>;
+    Field field{std::move(name),
+                [member](const void* object, json::Out out) {
+                  Codec::write(static_cast<const T*>(object)->*member, out);
+                },
+                [member](json::In in, void* object, json::Reader& r) {
+                  return r.read(in, static_cast<T*>(object)->*member);
+                },
+                nullptr};
+    if constexpr (json::detail::Remappable<M>) {
+      field.remap = [member](void* object, const RefRemap& map) {
+        Codec::remap(static_cast<T*>(object)->*member, map);
+      };
+    }
+    list_.push_back(std::move(field));
+    return *this;
+  }
+
+ private:
+  FieldList& list_;
+};
+
+namespace json {
+
+/// An object with the described members. Members missing from the text keep their values and
+/// are listed; unknown members are passed over unless the reader refuses them.
+template <Described T>
+struct Codec<T> {
+  static void write(const T& v, Out out) { writeFields(fieldsOf<T>(), &v, out); }
+  static bool read(In in, T& v, Reader& r) { return r.readRecord(fieldsOf<T>(), &v, in); }
+  static void remap(T& v, const RefRemap& map) {
+    for (const Field& f : fieldsOf<T>())
+      if (f.remap) f.remap(&v, map);
+  }
+};
 
 template <class T>
 struct ParseResult {
@@ -50,207 +331,49 @@ struct ParseResult {
   bool ok() const { return value.has_value(); }
 };
 
-/// What a value is, for messages: "string", "array", "number 1.5", ...
-std::string describe(const Json& j);
-
-namespace detail {
-
-struct NullVisitor {
-  template <class M>
-  void operator()(std::string_view, M&) const {}
-};
-
+/// The JSON value for any supported type; described types keep their description order.
 template <class T>
-concept Record = requires(T& t) {
-  t.visit(NullVisitor{});
-};
-
-template <class T>
-concept Custom = requires(const T& c, T& m, Json& out, const Json& in, std::string& error) {
-  inkToJson(c, out);
-  inkFromJson(in, m, error);
-};
-
-template <class T>
-inline constexpr bool isVector = false;
-template <class T, class A>
-inline constexpr bool isVector<std::vector<T, A>> = true;
-template <class T>
-inline constexpr bool isOptional = false;
-template <class T>
-inline constexpr bool isOptional<std::optional<T>> = true;
-
-template <class T>
-inline constexpr bool isSupportedInteger =
-    std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-    !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
-    !std::is_same_v<T, char32_t>;
-
-// Non-template pieces, in json_record.cpp.
-Json floatToJson(float value);
-Json doubleToJson(double value);
-std::string readFloat(const Json& j, float& out);  // error text, empty when ok
-std::string readDouble(const Json& j, double& out);
-std::string readInteger(const Json& j, std::int64_t min, std::uint64_t max, std::int64_t& out);
-std::string joinPath(const std::string& path, std::string_view name);
-
-template <class T, class F>
-void forEachMember(const T& record, F&& f) {
-  if constexpr (requires { record.visit(f); }) {
-    record.visit(f);
-  } else {
-    // visit() only hands out references, and this visitor never writes through them.
-    const_cast<T&>(record).visit([&f](std::string_view name, const auto& m) { f(name, m); });
-  }
-}
-
-template <class T>
-void write(const T& value, Json& out) {
-  if constexpr (Custom<T>) {
-    inkToJson(value, out);
-  } else if constexpr (std::is_same_v<T, bool> || isSupportedInteger<T> ||
-                       std::is_same_v<T, std::string>) {
-    out = value;
-  } else if constexpr (std::is_same_v<T, float>) {
-    out = floatToJson(value);
-  } else if constexpr (std::is_same_v<T, double>) {
-    out = doubleToJson(value);
-  } else if constexpr (isOptional<T>) {
-    if (value) {
-      write(*value, out);
-    } else {
-      out = nullptr;
-    }
-  } else if constexpr (isVector<T>) {
-    out = Json::array();
-    for (const typename T::value_type& item : value) {
-      write(item, out.emplace_back());
-    }
-  } else if constexpr (Record<T>) {
-    out = Json::object();
-    forEachMember(value, [&out](std::string_view name, const auto& member) {
-      write(member, out[std::string(name)]);
-    });
-  } else {
-    static_assert(Record<T>, "unsupported member type: give it inkToJson/inkFromJson");
-  }
-}
-
-struct Reader {
-  std::string error;
-  std::vector<std::string> missing;
-
-  bool fail(const std::string& path, std::string what) {
-    error = path.empty() ? std::move(what) : "member \"" + path + "\": " + what;
-    return false;
-  }
-
-  template <class T>
-  bool read(const Json& j, T& out, const std::string& path) {
-    if constexpr (Custom<T>) {
-      std::string what;
-      inkFromJson(j, out, what);
-      return what.empty() || fail(path, what);
-    } else if constexpr (std::is_same_v<T, bool>) {
-      if (!j.is_boolean()) return fail(path, "expected a boolean, found " + describe(j));
-      out = j.template get<bool>();
-    } else if constexpr (isSupportedInteger<T>) {
-      std::int64_t value = 0;
-      std::string what =
-          readInteger(j, static_cast<std::int64_t>(std::numeric_limits<T>::min()),
-                      static_cast<std::uint64_t>(std::numeric_limits<T>::max()), value);
-      if (!what.empty()) return fail(path, what);
-      out = static_cast<T>(value);  // values above INT64_MAX come back as their uint64 bits
-    } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
-      std::string what;
-      if constexpr (std::is_same_v<T, float>) {
-        what = readFloat(j, out);
-      } else {
-        what = readDouble(j, out);
-      }
-      if (!what.empty()) return fail(path, what);
-    } else if constexpr (std::is_same_v<T, std::string>) {
-      if (!j.is_string()) return fail(path, "expected a string, found " + describe(j));
-      out = j.template get<std::string>();
-    } else if constexpr (isOptional<T>) {
-      if (j.is_null()) {
-        out.reset();
-        return true;
-      }
-      if (!out) out.emplace();
-      return read(j, *out, path);
-    } else if constexpr (isVector<T>) {
-      if (!j.is_array()) return fail(path, "expected an array, found " + describe(j));
-      T items;
-      items.reserve(j.size());
-      for (std::size_t i = 0; i < j.size(); ++i) {
-        typename T::value_type item{};
-        if (!read(j[i], item, path + "[" + std::to_string(i) + "]")) return false;
-        items.push_back(std::move(item));
-      }
-      out = std::move(items);
-    } else if constexpr (Record<T>) {
-      if (!j.is_object()) return fail(path, "expected an object, found " + describe(j));
-      bool ok = true;
-      out.visit([&](std::string_view name, auto& member) {
-        if (!ok) return;
-        std::string memberPath = joinPath(path, name);
-        auto it = j.find(std::string(name));
-        if (it == j.end()) {
-          missing.push_back(std::move(memberPath));
-        } else {
-          ok = read(*it, member, memberPath);
-        }
-      });
-      return ok;
-    } else {
-      static_assert(Record<T>, "unsupported member type: give it inkToJson/inkFromJson");
-    }
-    return true;
-  }
-};
-
-}  // namespace detail
-
-/// Parses JSON text, or sets `error` to the syntax error with its byte position.
-std::optional<Json> parseText(std::string_view text, std::string& error);
-
-/// The JSON value for any supported type; records keep their visit order.
-template <class T>
-Json toJson(const T& value) {
-  Json out;
-  detail::write(value, out);
+Value toJson(const T& value) {
+  Value out;
+  Codec<T>::write(value, out.out());
   return out;
 }
 
 /// Compact JSON text, no spaces.
 template <class T>
 std::string dump(const T& value) {
-  return toJson(value).dump(-1, ' ', false, Json::error_handler_t::replace);
+  return toJson(value).dump();
 }
 
-/// Reads a value of any supported type from JSON. Members missing from `j` keep the values
+/// "member \"<path>\": <what>", or what alone for the value itself.
+std::string memberError(const Reader& r);
+
+/// Reads a value of any supported type from JSON. Members missing from `in` keep the values
 /// T{} gives them and are listed in `missing`; unknown members are ignored.
 template <class T>
-ParseResult<T> fromJson(const Json& j) {
+ParseResult<T> fromJson(In in) {
   ParseResult<T> result;
-  detail::Reader reader;
+  Reader reader;
   T value{};
-  if (reader.read(j, value, "")) result.value = std::move(value);
-  result.error = std::move(reader.error);
-  result.missing = std::move(reader.missing);
+  if (reader.read(in, value)) {
+    result.value = std::move(value);
+  } else {
+    result.error = memberError(reader);
+  }
+  result.missing = std::move(reader.missing());
   return result;
 }
 
-/// Reads a record from JSON text.
-template <detail::Record T>
+/// Reads a described type from JSON text.
+template <Described T>
 ParseResult<T> parse(std::string_view text) {
   std::string error;
-  std::optional<Json> j = parseText(text, error);
+  std::optional<Value> j = Value::parse(text, error);
   if (j) return fromJson<T>(*j);
   ParseResult<T> result;
   result.error = std::move(error);
   return result;
 }
 
-}  // namespace ink::json
+}  // namespace json
+}  // namespace ink

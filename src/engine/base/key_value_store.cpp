@@ -10,7 +10,6 @@ namespace ink {
 namespace {
 
 namespace fs = std::filesystem;
-using json::Json;
 
 constexpr int kVersion = 1;
 constexpr const char* kTypeNames[] = {"int", "float", "string"};  // in Value's order
@@ -24,36 +23,27 @@ std::string utcStamp() {
   return text;
 }
 
-bool isValidUtf8(const std::string& text) {
-  try {
-    (void)Json(text).dump();
-    return true;
-  } catch (const Json::type_error&) {
-    return false;
-  }
-}
-
 using StoredValue = std::variant<int, float, std::string>;
 
 template <class T>
-std::string readAs(const Json& j, StoredValue& out) {
+std::string readAs(json::In j, StoredValue& out) {
   json::ParseResult<T> result = json::fromJson<T>(j);
   if (result.value) out = std::move(*result.value);
   return result.error;
 }
 
 // One stored value, {"int": 7} and the like, or what is wrong with it.
-std::string readValue(const Json& entry, StoredValue& out) {
-  if (!entry.is_object() || entry.size() != 1) {
+std::string readValue(json::In entry, StoredValue& out) {
+  if (!entry.isObject() || entry.size() != 1) {
     return "expected {\"int\": ...}, {\"float\": ...} or {\"string\": ...}, found " +
            json::describe(entry);
   }
-  const std::string& type = entry.begin().key();
-  const Json& value = entry.begin().value();
+  const std::string_view type = entry.key(0);
+  const json::In value = entry.value(0);
   if (type == "int") return readAs<int>(value, out);
   if (type == "float") return readAs<float>(value, out);
   if (type == "string") return readAs<std::string>(value, out);
-  return "unknown type \"" + type + "\"";
+  return "unknown type \"" + std::string(type) + "\"";
 }
 
 struct Parsed {
@@ -65,23 +55,22 @@ struct Parsed {
 template <class Values>
 Parsed parseValues(std::string_view text, Values& values) {
   std::string error;
-  std::optional<Json> root = json::parseText(text, error);
+  std::optional<json::Value> root = json::Value::parse(text, error);
   if (!root) return {error, {}};
-  if (!root->is_object() || !root->contains("version") || !root->contains("values")) {
-    return {"expected an object with \"version\" and \"values\"", {}};
-  }
-  if (root->at("version") != kVersion) {
-    return {"unsupported version " + root->at("version").dump(), {}};
-  }
-  const Json& entries = root->at("values");
-  if (!entries.is_object()) {
-    return {"\"values\": expected an object, found " + json::describe(entries), {}};
-  }
+  const json::In doc = *root;
+  const std::optional<json::In> version = doc.isObject() ? doc.find("version") : std::nullopt;
+  const std::optional<json::In> entries = doc.isObject() ? doc.find("values") : std::nullopt;
+  if (!version || !entries) return {"expected an object with \"version\" and \"values\"", {}};
+  if (!version->isNumber() || version->number() != kVersion)
+    return {"unsupported version " + version->dump(), {}};
+  if (!entries->isObject())
+    return {"\"values\": expected an object, found " + json::describe(*entries), {}};
 
   Parsed parsed;
-  for (const auto& [key, entry] : entries.items()) {
+  for (std::size_t i = 0; i < entries->size(); ++i) {
+    const std::string key(entries->key(i));
     StoredValue value;
-    if (error = readValue(entry, value); error.empty()) {
+    if (error = readValue(entries->value(i), value); error.empty()) {
       values[key] = std::move(value);
     } else {
       parsed.badValues.push_back("\"" + key + "\" (" + error + ")");
@@ -199,21 +188,26 @@ bool KeyValueStore::save() {
     return false;
   }
 
-  // std::map iterates in key order, and ordered_json keeps that order.
-  Json root = Json::object();
-  Json& entries = root["values"] = Json::object();
+  // std::map iterates in key order, and JSON objects keep that order.
+  json::Value root;
+  json::Out out = root.out();
+  out.setObject();
+  json::Out entries = out.member("values");
+  entries.setObject();
   for (const auto& [key, value] : values_) {
-    std::visit([&](const auto& v) { entries[key][kTypeNames[value.index()]] = json::toJson(v); },
+    json::Out entry = entries.member(key);
+    entry.setObject();
+    std::visit([&](const auto& v) { entry.member(kTypeNames[value.index()]).set(json::toJson(v)); },
                value);
     const auto* text = std::get_if<std::string>(&value);
-    if (!isValidUtf8(key) || (text && !isValidUtf8(*text))) {
+    if (!json::isValidUtf8(key) || (text && !json::isValidUtf8(*text))) {
       log_.warning("key-value store " + quoted(file_) + ": key \"" + key +
                    "\" is not valid UTF-8 text; its bad bytes are saved as U+FFFD");
     }
   }
-  root["version"] = kVersion;
+  out.member("version").setInt(kVersion);
 
-  const std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  const std::string text = root.dump(2) + "\n";
   std::string error;
   const bool fits = text.size() <= kMaxFileBytes;  // a larger file is refused at the next start
   if (!fits) {

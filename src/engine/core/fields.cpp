@@ -1,63 +1,73 @@
 #include "engine/core/fields.h"
 
 namespace ink {
-namespace detail {
+namespace {
 
-std::string jsonKind(const nlohmann::json& j) {
-  switch (j.type()) {
-    case nlohmann::json::value_t::null:
-      return "null";
-    case nlohmann::json::value_t::boolean:
-      return "a bool";
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned:
-      return "an integer";
-    case nlohmann::json::value_t::number_float:
-      return "a number";
-    case nlohmann::json::value_t::string:
-      return "a string";
-    case nlohmann::json::value_t::array:
-      return "an array";
-    case nlohmann::json::value_t::object:
-      return "an object";
-    default:
-      return "a value of another kind";
-  }
+// What stands where a fixed-size array was expected.
+std::string foundInstead(json::In in) {
+  return in.isArray() ? "an array of " + std::to_string(in.size()) : json::describe(in);
 }
 
-bool readFloats(const nlohmann::json& j, float* out, int n, std::string& error) {
-  if (!j.is_array() || j.size() != static_cast<size_t>(n)) {
-    error = "expected an array of " + std::to_string(n) + " numbers, found " + jsonKind(j);
-    return false;
-  }
-  for (int i = 0; i < n; ++i) {
-    if (!j[static_cast<size_t>(i)].is_number()) {
-      error = "element " + std::to_string(i) + ": expected a number";
-      return false;
-    }
-    out[i] = j[static_cast<size_t>(i)].get<float>();
-  }
+}  // namespace
+
+namespace detail {
+
+bool readFloats(json::In in, float* out, int n, json::Reader& r) {
+  if (!in.isArray() || in.size() != static_cast<std::size_t>(n))
+    return r.fail("expected an array of " + std::to_string(n) + " numbers, found " +
+                  foundInstead(in));
+  for (int i = 0; i < n; ++i)
+    if (!r.read(in[i], out[i], static_cast<std::size_t>(i))) return false;
   return true;
+}
+
+void writeFloats(const float* values, int n, json::Out out) {
+  out.setArray();
+  for (int i = 0; i < n; ++i)
+    json::Codec<float>::write(values[i], out.append());
+}
+
+bool refTarget(json::In in, json::Reader& r, GameObject*& target) {
+  target = nullptr;
+  if (in.isNull()) return true;
+  if (in.isObject() && in.size() == 1 && in.find("instanceID")) return true;
+  std::optional<json::In> other = in.isObject() ? in.find("template") : std::nullopt;
+  if (!in.isString() && !(other && other->isString()))
+    return r.fail("expected a path, {\"template\": path} or null, found " + json::describe(in));
+  if (!r.objects) return r.fail("references to objects are only read in templates");
+  if (in.isString()) {
+    target = r.objects->objectAt(in.string());
+    return target || r.fail("no object at path \"" + in.string() + "\"");
+  }
+  std::string error;
+  target = r.objects->templateRoot(other->string(), error);
+  return target || r.fail(error);
 }
 
 }  // namespace detail
 
-bool FieldCodec<Color>::load(const nlohmann::json& j, Color& c, FieldLoadContext&, std::string& e) {
+void json::Codec<Color>::write(const Color& c, Out out) {
+  const float f[4] = {c.r, c.g, c.b, c.a};
+  ink::detail::writeFloats(f, 4, out);
+}
+
+bool json::Codec<Color>::read(In in, Color& c, Reader& r) {
   float f[4] = {1, 1, 1, 1};
-  if (j.is_array() && j.size() == 3) {
-    if (!detail::readFloats(j, f, 3, e)) return false;
-  } else if (!detail::readFloats(j, f, 4, e)) {
-    e = "expected [r, g, b] or [r, g, b, a]";
-    return false;
-  }
+  if (!in.isArray() || (in.size() != 3 && in.size() != 4))
+    return r.fail("expected [r, g, b] or [r, g, b, a], found " + foundInstead(in));
+  if (!ink::detail::readFloats(in, f, static_cast<int>(in.size()), r)) return false;
   c = Color{f[0], f[1], f[2], f[3]};
   return true;
 }
 
-bool FieldCodec<Quat>::load(const nlohmann::json& j, Quat& q, FieldLoadContext&, std::string& e) {
-  float f[3];
-  if (!detail::readFloats(j, f, 3, e)) return false;
-  q = quatFromEuler(Vec3(f[0], f[1], f[2]));
+void json::Codec<Quat>::write(const Quat& q, Out out) {
+  Codec<Vec3>::write(eulerFromQuat(q), out);
+}
+
+bool json::Codec<Quat>::read(In in, Quat& q, Reader& r) {
+  Vec3 degrees;
+  if (!Codec<Vec3>::read(in, degrees, r)) return false;
+  q = quatFromEuler(degrees);
   return true;
 }
 

@@ -8,8 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/base/json_record.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
@@ -29,7 +28,7 @@ class RefRemap {
   std::unordered_map<const Object*, Object*> map_;
 };
 
-/// What a field loader may ask of the template being read.
+/// What a field reader may ask of the template being read.
 class FieldLoadContext {
  public:
   virtual ~FieldLoadContext() = default;
@@ -41,196 +40,91 @@ class FieldLoadContext {
   virtual int layerByName(std::string_view name) = 0;
 };
 
-/// How one field type reads from JSON and follows a template copy. Specialised below.
-template <class T, class Enable = void>
-struct FieldCodec;
-
 namespace detail {
-bool readFloats(const nlohmann::json& j, float* out, int n, std::string& error);
-std::string jsonKind(const nlohmann::json& j);
+bool readFloats(json::In in, float* out, int n, json::Reader& r);
+void writeFloats(const float* values, int n, json::Out out);
+// The object a reference names; false with the reader failed. Null reads as none.
+bool refTarget(json::In in, json::Reader& r, GameObject*& target);
 }  // namespace detail
 
-template <>
-struct FieldCodec<bool> {
-  static bool load(const nlohmann::json& j, bool& v, FieldLoadContext&, std::string& e) {
-    if (!j.is_boolean()) return e = "expected true or false, found " + detail::jsonKind(j), false;
-    v = j.get<bool>();
-    return true;
-  }
-  static void remap(bool&, const RefRemap&) {}
-};
-
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-  static bool load(const nlohmann::json& j, T& v, FieldLoadContext&, std::string& e) {
-    if (!j.is_number_integer())
-      return e = "expected an integer, found " + detail::jsonKind(j), false;
-    v = j.get<T>();
-    return true;
-  }
-  static void remap(T&, const RefRemap&) {}
-};
-
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
-  static bool load(const nlohmann::json& j, T& v, FieldLoadContext&, std::string& e) {
-    if (!j.is_number_integer())
-      return e = "expected an integer, found " + detail::jsonKind(j), false;
-    v = static_cast<T>(j.get<int>());
-    return true;
-  }
-  static void remap(T&, const RefRemap&) {}
-};
-
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-  static bool load(const nlohmann::json& j, T& v, FieldLoadContext&, std::string& e) {
-    if (!j.is_number()) return e = "expected a number, found " + detail::jsonKind(j), false;
-    v = j.get<T>();
-    return true;
-  }
-  static void remap(T&, const RefRemap&) {}
-};
-
-template <>
-struct FieldCodec<std::string> {
-  static bool load(const nlohmann::json& j, std::string& v, FieldLoadContext&, std::string& e) {
-    if (!j.is_string()) return e = "expected a string, found " + detail::jsonKind(j), false;
-    v = j.get<std::string>();
-    return true;
-  }
-  static void remap(std::string&, const RefRemap&) {}
-};
-
-template <int N>
+template <class V, int N>
 struct VecCodec {
-  template <class V>
-  static bool load(const nlohmann::json& j, V& v, FieldLoadContext&, std::string& e) {
+  static void write(const V& v, json::Out out) {
     float f[N];
-    if (!detail::readFloats(j, f, N, e)) return false;
+    for (int i = 0; i < N; ++i)
+      f[i] = v[i];
+    detail::writeFloats(f, N, out);
+  }
+  static bool read(json::In in, V& v, json::Reader& r) {
+    float f[N];
+    if (!detail::readFloats(in, f, N, r)) return false;
     for (int i = 0; i < N; ++i)
       v[i] = f[i];
     return true;
   }
-  template <class V>
-  static void remap(V&, const RefRemap&) {}
 };
 template <>
-struct FieldCodec<Vec2> : VecCodec<2> {};
+struct json::Codec<Vec2> : VecCodec<Vec2, 2> {};
 template <>
-struct FieldCodec<Vec3> : VecCodec<3> {};
+struct json::Codec<Vec3> : VecCodec<Vec3, 3> {};
 template <>
-struct FieldCodec<Vec4> : VecCodec<4> {};
+struct json::Codec<Vec4> : VecCodec<Vec4, 4> {};
 
+/// [r, g, b] or [r, g, b, a].
 template <>
-struct FieldCodec<Color> {
-  static bool load(const nlohmann::json& j, Color& c, FieldLoadContext&, std::string& e);
-  static void remap(Color&, const RefRemap&) {}
+struct json::Codec<Color> {
+  static void write(const Color& c, Out out);
+  static bool read(In in, Color& c, Reader& r);
 };
 
+/// Euler angles in degrees, [x, y, z].
 template <>
-struct FieldCodec<Quat> {
-  /// Euler angles in degrees, [x, y, z].
-  static bool load(const nlohmann::json& j, Quat& q, FieldLoadContext&, std::string& e);
-  static void remap(Quat&, const RefRemap&) {}
+struct json::Codec<Quat> {
+  static void write(const Quat& q, Out out);
+  static bool read(In in, Quat& q, Reader& r);
 };
 
-/// A reference field: a path inside the template ("Seat/Body"), or {"template": "Prefabs/X"}
-/// for the root of another template; null for none. Component references take the first
-/// component of that type on the object found.
+/// A reference: a path inside the template ("Seat/Body"), or {"template": "Prefabs/X"} for the
+/// root of another template; null for none. Component references take the first component of
+/// that type on the object found. Live objects have no stored identity, so a reference is
+/// written as the empty object reference {"instanceID": 0}, which reads back as none.
 template <class T>
-struct FieldCodec<Ref<T>> {
-  static bool load(const nlohmann::json& j, Ref<T>& r, FieldLoadContext& ctx, std::string& e) {
-    if (j.is_null()) {
-      r = nullptr;
-      return true;
-    }
+struct json::Codec<Ref<T>> {
+  static void write(const Ref<T>&, Out out) {
+    out.setObject();
+    out.member("instanceID").setInt(0);
+  }
+  static bool read(In in, Ref<T>& ref, Reader& r) {
     GameObject* go = nullptr;
-    if (j.is_string()) {
-      go = ctx.objectAt(j.get<std::string>());
-      if (!go) return e = "no object at path \"" + j.get<std::string>() + "\"", false;
-    } else if (j.is_object() && j.contains("template") && j["template"].is_string()) {
-      go = ctx.templateRoot(j["template"].get<std::string>(), e);
-      if (!go) return false;
-    } else {
-      return e = "expected a path, {\"template\": path} or null, found " + detail::jsonKind(j),
-             false;
-    }
+    if (!ink::detail::refTarget(in, r, go)) return false;
     if constexpr (std::is_same_v<T, GameObject>) {
-      r = go;
+      ref = go;
+    } else if (!go) {
+      ref = nullptr;
     } else {
       T* c = go->getComponent<T>();
-      if (!c)
-        return e = "object \"" + go->name + "\" has no component of the referenced type", false;
-      r = c;
+      if (!c) return r.fail("object \"" + go->name + "\" has no component of the referenced type");
+      ref = c;
     }
     return true;
   }
-  static void remap(Ref<T>& r, const RefRemap& map) {
-    if (Object* to = map.find(r.get())) r = static_cast<T*>(to);
+  static void remap(Ref<T>& ref, const RefRemap& map) {
+    if (Object* to = map.find(ref.get())) ref = static_cast<T*>(to);
   }
-};
-
-template <class T>
-struct FieldCodec<std::vector<T>> {
-  static bool load(const nlohmann::json& j, std::vector<T>& v, FieldLoadContext& ctx,
-                   std::string& e) {
-    if (!j.is_array()) return e = "expected an array, found " + detail::jsonKind(j), false;
-    v.clear();
-    v.reserve(j.size());
-    for (size_t i = 0; i < j.size(); ++i) {
-      T item{};
-      if (!FieldCodec<T>::load(j[i], item, ctx, e))
-        return e = "[" + std::to_string(i) + "]: " + e, false;
-      v.push_back(std::move(item));
-    }
-    return true;
-  }
-  static void remap(std::vector<T>& v, const RefRemap& map) {
-    for (T& item : v)
-      FieldCodec<T>::remap(item, map);
-  }
-};
-
-/// One described field of a component type.
-struct FieldInfo {
-  std::string name;
-  std::function<bool(Component&, const nlohmann::json&, FieldLoadContext&, std::string&)> load;
-  std::function<void(Component&, const RefRemap&)> remap;
 };
 
 /// Registered facts about a component type.
 struct TypeInfo {
   std::string name;
   std::function<std::unique_ptr<Component>()> create;
-  std::vector<FieldInfo> fields;
-  const FieldInfo* field(std::string_view n) const {
-    for (const auto& f : fields)
+  /// The component as the type its fields describe.
+  void* (*described)(Component&) = nullptr;
+  const FieldList* fields = nullptr;
+  const Field* field(std::string_view n) const {
+    for (const auto& f : *fields)
       if (f.name == n) return &f;
     return nullptr;
   }
-};
-
-/// Collects the fields a component type describes in `static void describe(Fields<T>&)`.
-template <class T>
-class Fields {
- public:
-  explicit Fields(TypeInfo& info) : info_(info) {}
-  template <class M, class C>
-  requires std::is_base_of_v<C, T> Fields& operator()(std::string name, M C::*member) {
-    info_.fields.push_back(FieldInfo{
-        std::move(name),
-        [member](Component& c, const nlohmann::json& j, FieldLoadContext& ctx, std::string& e) {
-          return FieldCodec<M>::load(j, static_cast<T&>(c).*member, ctx, e);
-        },
-        [member](Component& c, const RefRemap& map) {
-          FieldCodec<M>::remap(static_cast<T&>(c).*member, map);
-        }});
-    return *this;
-  }
-
- private:
-  TypeInfo& info_;
 };
 
 /// Base for concrete components: registered name, field list and template copies.
@@ -240,16 +134,12 @@ template <class Derived, class Base = Component>
 class ComponentT : public Base {
  public:
   static const TypeInfo& staticTypeInfo() {
-    static const TypeInfo info = [] {
-      TypeInfo t;
-      t.name = Derived::kTypeName;
-      t.create = [] { return std::unique_ptr<Component>(std::make_unique<Derived>()); };
-      if constexpr (requires(Fields<Derived> & f) { Derived::describe(f); }) {
-        Fields<Derived> f(t);
-        Derived::describe(f);
-      }
-      return t;
-    }();
+    static const TypeInfo info{
+        Derived::kTypeName,
+        [] { return std::unique_ptr<Component>(std::make_unique<Derived>()); },
+        [](Component& c) -> void* { return static_cast<Derived*>(&c); },
+        &fieldsOf<Derived>(),
+    };
     return info;
   }
   const TypeInfo& typeInfo() const override { return staticTypeInfo(); }

@@ -57,15 +57,15 @@ const GameObject* Resources::templateObject(std::string_view path, std::string* 
   std::string e;
   auto content = readTextFile(*file, &e);
   if (!content) return setError("template \"" + key + "\": " + e);
-  nlohmann::json data = nlohmann::json::parse(*content, nullptr, false);
-  if (data.is_discarded()) return setError(file->string() + ": not valid JSON");
+  std::optional<json::Value> data = json::Value::parse(*content, e);
+  if (!data) return setError(file->string() + ": " + e);
 
   loading_.push_back(key);
   TemplateLoadEnv env{types_, layers_, [this](std::string_view p, std::string& err) -> GameObject* {
                         return const_cast<GameObject*>(templateObject(p, &err));
                       }};
   std::string buildError;
-  auto root = buildObjectTree(data, env, buildError);
+  auto root = buildObjectTree(*data, env, buildError);
   loading_.pop_back();
   if (!root) return setError(file->string() + ": " + buildError);
   const GameObject* result = root.get();

@@ -39,9 +39,11 @@ std::unique_ptr<GameObject> copyObjectTree(const GameObject& source) {
   RefRemap map;
   std::vector<Component*> made;
   auto root = TemplateCopier::copy(source, map, made);
-  for (Component* c : made)
-    for (const FieldInfo& f : c->typeInfo().fields)
-      f.remap(*c, map);
+  for (Component* c : made) {
+    const TypeInfo& type = c->typeInfo();
+    for (const Field& f : *type.fields)
+      if (f.remap) f.remap(type.described(*c), map);
+  }
   return root;
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 struct PendingComponent {
   Component* component;
-  const nlohmann::json* data;
+  json::In data;
   std::string objectPath;
 };
 
@@ -20,21 +20,21 @@ class Builder final : public FieldLoadContext {
  public:
   Builder(const TemplateLoadEnv& env, std::string& error) : env_(env), error_(error) {}
 
-  std::unique_ptr<GameObject> build(const nlohmann::json& data) {
+  std::unique_ptr<GameObject> build(json::In data) {
     auto root = object(data, "");
     if (!root) return nullptr;
     root_ = root.get();
     // References are resolved once the whole tree exists.
     for (const PendingComponent& p : pending_) {
       const TypeInfo& type = p.component->typeInfo();
-      for (auto it = p.data->begin(); it != p.data->end(); ++it) {
-        if (it.key() == "type" || it.key() == "enabled") continue;
-        const FieldInfo* f = type.field(it.key());
-        if (!f) return fail(p.objectPath, type.name + ": unknown field \"" + it.key() + "\"");
-        std::string e;
-        if (!f->load(*p.component, it.value(), *this, e))
-          return fail(p.objectPath, type.name + ": field \"" + it.key() + "\": " + e);
+      for (std::size_t i = 0; i < p.data.size(); ++i) {
+        const std::string_view key = p.data.key(i);
+        if (key != "type" && key != "enabled" && !type.field(key))
+          return fail(p.objectPath, type.name + ": unknown field \"" + std::string(key) + "\"");
       }
+      json::Reader r = reader();
+      if (!r.readFields(*type.fields, type.described(*p.component), p.data))
+        return fail(p.objectPath, type.name + ": field \"" + r.errorPath() + "\": " + r.error());
     }
     return root;
   }
@@ -55,72 +55,92 @@ class Builder final : public FieldLoadContext {
     return nullptr;
   }
 
-  std::unique_ptr<GameObject> object(const nlohmann::json& j, const std::string& parentPath) {
-    if (!j.is_object()) return fail(parentPath, "expected an object, found " + detail::jsonKind(j));
-    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
+  // Templates refuse what no description names, so a misspelt member is caught.
+  json::Reader reader() {
+    json::Reader r;
+    r.objects = this;
+    r.rejectUnknown = true;
+    r.listMissing = false;
+    return r;
+  }
+
+  // Reads a member of an object or component that no description lists; false with the error
+  // set, led by `label`.
+  template <class T>
+  bool member(json::In v, T& out, const std::string& path, const std::string& label) {
+    json::Reader r = reader();
+    if (r.read(v, out)) return true;
+    fail(path, label + ": " + json::memberError(r));
+    return false;
+  }
+  static std::string quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+  std::unique_ptr<GameObject> object(json::In j, const std::string& parentPath) {
+    if (!j.isObject()) return fail(parentPath, "expected an object, found " + json::describe(j));
+    const std::optional<json::In> nameValue = j.find("name");
+    if (!nameValue || !nameValue->isString() || nameValue->string().empty())
       return fail(parentPath, "an object needs a non-empty \"name\" string");
-    const std::string name = j["name"].get<std::string>();
+    const std::string name = nameValue->string();
     if (name.find('/') != std::string::npos)
       return fail(parentPath, "name \"" + name + "\" has a /");
     const std::string path = parentPath.empty() && !root_pending_ ? "" : join(parentPath, name);
     root_pending_ = true;
     auto go = std::make_unique<GameObject>(name);
-    std::string e;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      const std::string& key = it.key();
-      const nlohmann::json& v = it.value();
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      const std::string_view key = j.key(i);
+      const json::In v = j.value(i);
       if (key == "name" || key == "components" || key == "children") continue;
       if (key == "active") {
-        if (!v.is_boolean()) return fail(path, "\"active\": expected true or false");
-        go->setActive(v.get<bool>());
+        bool active = true;
+        if (!member(v, active, path, quoted(key))) return nullptr;
+        go->setActive(active);
       } else if (key == "tag") {
-        if (!v.is_string()) return fail(path, "\"tag\": expected a string");
-        go->setTag(v.get<std::string>());
+        std::string tag;
+        if (!member(v, tag, path, quoted(key))) return nullptr;
+        go->setTag(tag);
       } else if (key == "layer") {
         int layer = -1;
-        if (v.is_number_integer()) layer = v.get<int>();
-        if (v.is_string()) layer = env_.layers.byName(v.get<std::string>());
+        // JSON integers from 0 up are unsigned.
+        if (v.isUnsigned() && v.uint64() < LayerTable::kCount) layer = static_cast<int>(v.uint64());
+        if (v.isString()) layer = env_.layers.byName(v.string());
         if (layer < 0 || layer >= LayerTable::kCount)
           return fail(path, "\"layer\": no layer " + v.dump());
         go->setLayer(layer);
       } else if (key == "position" || key == "rotation" || key == "scale") {
-        float f[3];
-        if (!detail::readFloats(v, f, 3, e)) return fail(path, "\"" + key + "\": " + e);
-        const Vec3 vec(f[0], f[1], f[2]);
+        Vec3 vec;
+        if (!member(v, vec, path, quoted(key))) return nullptr;
         if (key == "position") go->transform().setLocalPosition(vec);
         if (key == "rotation") go->transform().setLocalEulerAngles(vec);
         if (key == "scale") go->transform().setLocalScale(vec);
       } else {
-        return fail(path, "unknown member \"" + key + "\"");
+        return fail(path, "unknown member \"" + std::string(key) + "\"");
       }
     }
-    if (j.contains("components")) {
-      const auto& comps = j["components"];
-      if (!comps.is_array()) return fail(path, "\"components\": expected an array");
-      for (const auto& cj : comps) {
-        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+    if (const std::optional<json::In> comps = j.find("components")) {
+      if (!comps->isArray()) return fail(path, "\"components\": expected an array");
+      for (std::size_t i = 0; i < comps->size(); ++i) {
+        const json::In cj = (*comps)[i];
+        const std::optional<json::In> typeValue = cj.isObject() ? cj.find("type") : std::nullopt;
+        if (!typeValue || !typeValue->isString())
           return fail(path, "a component needs a \"type\" string");
-        const std::string type = cj["type"].get<std::string>();
+        const std::string& type = typeValue->string();
         const TypeInfo* info = env_.types.find(type);
         if (!info) return fail(path, "unknown component type \"" + type + "\"");
         Component& c = go->addComponent(info->create());
-        if (cj.contains("enabled")) {
-          if (!cj["enabled"].is_boolean())
-            return fail(path, type + ": \"enabled\": expected a bool");
-          c.setEnabled(cj["enabled"].get<bool>());
+        if (const std::optional<json::In> enabled = cj.find("enabled")) {
+          bool on = true;
+          if (!member(*enabled, on, path, type + ": " + quoted("enabled"))) return nullptr;
+          c.setEnabled(on);
         }
-        pending_.push_back({&c, &cj, path});
+        pending_.push_back({&c, cj, path});
       }
     }
-    if (j.contains("children")) {
-      const auto& kids = j["children"];
-      if (!kids.is_array()) return fail(path, "\"children\": expected an array");
-      for (const auto& kj : kids) {
-        auto child = object(kj, path);
+    if (const std::optional<json::In> kids = j.find("children")) {
+      if (!kids->isArray()) return fail(path, "\"children\": expected an array");
+      for (std::size_t i = 0; i < kids->size(); ++i) {
+        auto child = object((*kids)[i], path);
         if (!child) return nullptr;
-        GameObject* raw = child.get();
         attachChild(*go, std::move(child));
-        (void)raw;
       }
     }
     return go;
@@ -153,7 +173,7 @@ void Builder::attachChild(GameObject& parent, std::unique_ptr<GameObject> child)
 }
 }  // namespace
 
-std::unique_ptr<GameObject> buildObjectTree(const nlohmann::json& data, const TemplateLoadEnv& env,
+std::unique_ptr<GameObject> buildObjectTree(json::In data, const TemplateLoadEnv& env,
                                             std::string& error) {
   Builder b(env, error);
   return b.build(data);

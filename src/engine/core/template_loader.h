@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "engine/base/json_value.h"
 
 namespace ink {
 
@@ -28,7 +28,7 @@ struct TemplateLoadEnv {
   std::function<GameObject*(std::string_view path, std::string& error)> templateRoot;
 };
 
-std::unique_ptr<GameObject> buildObjectTree(const nlohmann::json& data, const TemplateLoadEnv& env,
+std::unique_ptr<GameObject> buildObjectTree(json::In data, const TemplateLoadEnv& env,
                                             std::string& error);
 
 }  // namespace ink

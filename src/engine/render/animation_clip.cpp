@@ -18,98 +18,133 @@ constexpr std::pair<const char*, Ease> kEases[] = {{"linear", Ease::Linear},
                                                    {"outQuad", Ease::OutQuad},
                                                    {"inOutQuad", Ease::InOutQuad}};
 
-const char* propertyName(AnimProperty p) {
-  for (const auto& [name, value] : kProperties)
-    if (value == p) return name;
+const char* propertyName(AnimProperty p);
+
+template <class T, size_t N>
+const char* nameOf(const std::pair<const char*, T> (&table)[N], T value) {
+  for (const auto& [name, v] : table)
+    if (v == value) return name;
   return "?";
 }
 
 template <class T, size_t N>
-bool readName(const nlohmann::json& j, const std::pair<const char*, T> (&table)[N], T& out,
-              std::string& e) {
-  if (j.is_string())
+bool readName(json::In j, const std::pair<const char*, T> (&table)[N], T& out, std::string& e) {
+  if (j.isString())
     for (const auto& [name, value] : table)
-      if (j.get<std::string>() == name) return out = value, true;
+      if (j.string() == name) return out = value, true;
   std::string names;
   for (const auto& entry : table)
     names += std::string(names.empty() ? "" : ", ") + "\"" + entry.first + "\"";
-  e = "expected one of " + names + ", found " + (j.is_string() ? j.dump() : detail::jsonKind(j));
+  e = "expected one of " + names + ", found " + (j.isString() ? j.dump() : json::describe(j));
   return false;
 }
 
-bool onlyMembers(const nlohmann::json& j, std::initializer_list<std::string_view> known,
-                 std::string& e) {
-  if (!j.is_object()) return e = "expected an object, found " + detail::jsonKind(j), false;
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (std::find(known.begin(), known.end(), it.key()) == known.end())
-      return e = "unknown member \"" + it.key() + "\"", false;
+bool onlyMembers(json::In j, std::initializer_list<std::string_view> known, std::string& e) {
+  if (!j.isObject()) return e = "expected an object, found " + json::describe(j), false;
+  for (size_t i = 0; i < j.size(); ++i)
+    if (std::find(known.begin(), known.end(), j.key(i)) == known.end())
+      return e = "unknown member \"" + std::string(j.key(i)) + "\"", false;
   return true;
 }
 
-bool readBool(const nlohmann::json& j, const char* member, bool& out, std::string& e) {
-  if (!j.contains(member)) return true;
-  if (!j[member].is_boolean())
-    return e = std::string("\"") + member + "\": expected true or false", false;
-  out = j[member].get<bool>();
+bool readBool(json::In j, const char* member, bool& out, std::string& e) {
+  const std::optional<json::In> m = j.find(member);
+  if (!m) return true;
+  if (!m->isBoolean()) return e = std::string("\"") + member + "\": expected true or false", false;
+  out = m->boolean();
   return true;
 }
 
-bool readValue(const nlohmann::json& j, AnimProperty p, Vec4& v, FieldLoadContext& ctx,
-               std::string& e) {
+// Reads through a codec of its own, taking its message.
+template <class T>
+bool readWith(json::In j, T& out, std::string& e) {
+  json::Reader sub;
+  if (sub.read(j, out)) return true;
+  e = sub.errorPath().empty() ? sub.error() : sub.errorPath() + ": " + sub.error();
+  return false;
+}
+
+bool readValue(json::In j, AnimProperty p, Vec4& v, std::string& e) {
   if (p == AnimProperty::Color) {
     Color c;
-    if (!FieldCodec<Color>::load(j, c, ctx, e)) return false;
+    if (!readWith(j, c, e)) return false;
     v = {c.r, c.g, c.b, c.a};
     return true;
   }
-  if (p == AnimProperty::Scale && j.is_number()) {
-    const float s = j.get<float>();
+  if (p == AnimProperty::Scale && j.isNumber()) {
+    const float s = static_cast<float>(j.number());
     v = {s, s, s, 1};
     return true;
   }
-  float f[3];
-  if (!detail::readFloats(j, f, 3, e)) {
+  Vec3 f{0, 0, 0};
+  if (!readWith(j, f, e)) {
     if (p == AnimProperty::Scale) e = "expected a number or [x, y, z]";
     return false;
   }
-  v = {f[0], f[1], f[2], 1};
+  v = {f.x, f.y, f.z, 1};
   return true;
 }
 
-bool readKey(const nlohmann::json& j, AnimProperty p, AnimKey& key, FieldLoadContext& ctx,
-             std::string& e) {
+bool readKey(json::In j, AnimProperty p, AnimKey& key, std::string& e) {
   if (!onlyMembers(j, {"time", "value", "ease"}, e)) return false;
-  if (!j.contains("time") || !j["time"].is_number())
-    return e = "\"time\": expected a number of seconds", false;
-  key.time = j["time"].get<float>();
-  if (!j.contains("value")) return e = "\"value\" is missing", false;
-  if (!readValue(j["value"], p, key.value, ctx, e)) return e = "\"value\": " + e, false;
-  if (j.contains("ease")) {
-    Ease ease{};
-    if (!readName(j["ease"], kEases, ease, e)) return e = "\"ease\": " + e, false;
-    key.ease = ease;
+  const std::optional<json::In> time = j.find("time");
+  if (!time || !time->isNumber()) return e = "\"time\": expected a number of seconds", false;
+  key.time = static_cast<float>(time->number());
+  const std::optional<json::In> value = j.find("value");
+  if (!value) return e = "\"value\" is missing", false;
+  if (!readValue(*value, p, key.value, e)) return e = "\"value\": " + e, false;
+  if (const std::optional<json::In> ease = j.find("ease")) {
+    Ease parsed{};
+    if (!readName(*ease, kEases, parsed, e)) return e = "\"ease\": " + e, false;
+    key.ease = parsed;
   }
   return true;
 }
 
-bool readTrack(const nlohmann::json& j, AnimTrack& track, FieldLoadContext& ctx, std::string& e) {
+bool readTrack(json::In j, AnimTrack& track, std::string& e) {
   if (!onlyMembers(j, {"property", "keys", "ease", "absolute"}, e)) return false;
-  if (!j.contains("property")) return e = "\"property\" is missing", false;
-  if (!readName(j["property"], kProperties, track.property, e))
-    return e = "\"property\": " + e, false;
-  if (j.contains("ease") && !readName(j["ease"], kEases, track.ease, e))
+  const std::optional<json::In> property = j.find("property");
+  if (!property) return e = "\"property\" is missing", false;
+  if (!readName(*property, kProperties, track.property, e)) return e = "\"property\": " + e, false;
+  if (const std::optional<json::In> ease = j.find("ease");
+      ease && !readName(*ease, kEases, track.ease, e))
     return e = "\"ease\": " + e, false;
   if (!readBool(j, "absolute", track.absolute, e)) return false;
-  if (!j.contains("keys") || !j["keys"].is_array())
-    return e = "\"keys\": expected an array of keys", false;
-  const nlohmann::json& keys = j["keys"];
-  for (size_t i = 0; i < keys.size(); ++i) {
+  const std::optional<json::In> keys = j.find("keys");
+  if (!keys || !keys->isArray()) return e = "\"keys\": expected an array of keys", false;
+  for (size_t i = 0; i < keys->size(); ++i) {
     AnimKey key;
-    if (!readKey(keys[i], track.property, key, ctx, e))
+    if (!readKey((*keys)[i], track.property, key, e))
       return e = "\"keys\": [" + std::to_string(i) + "]: " + e, false;
     track.keys.push_back(key);
   }
   return true;
+}
+
+bool readClip(json::In j, AnimationClip& clip, std::string& e) {
+  if (!onlyMembers(j, {"name", "tracks", "loop", "unscaledTime"}, e)) return false;
+  const std::optional<json::In> name = j.find("name");
+  if (!name || !name->isString()) return e = "\"name\": expected the clip's name", false;
+  clip = AnimationClip{};
+  clip.name = name->string();
+  const std::string where = "clip \"" + clip.name + "\": ";
+  if (!readBool(j, "loop", clip.loop, e) || !readBool(j, "unscaledTime", clip.unscaledTime, e))
+    return e = where + e, false;
+  const std::optional<json::In> tracks = j.find("tracks");
+  if (!tracks || !tracks->isArray())
+    return e = where + "\"tracks\": expected an array of tracks", false;
+  for (size_t i = 0; i < tracks->size(); ++i) {
+    AnimTrack track;
+    if (!readTrack((*tracks)[i], track, e))
+      return e = where + "\"tracks\": [" + std::to_string(i) + "]: " + e, false;
+    clip.tracks.push_back(std::move(track));
+  }
+  if (std::string problem = clipProblem(clip); !problem.empty()) return e = where + problem, false;
+  return true;
+}
+
+const char* propertyName(AnimProperty p) {
+  return nameOf(kProperties, p);
 }
 
 }  // namespace
@@ -184,41 +219,57 @@ AnimationClip pokeClip(std::string name, float reach, float period) {
   return clip;
 }
 
-bool FieldCodec<AnimationClip>::load(const nlohmann::json& j, AnimationClip& clip,
-                                     FieldLoadContext& ctx, std::string& e) {
-  if (!onlyMembers(j, {"name", "tracks", "loop", "unscaledTime"}, e)) return false;
-  if (!j.contains("name") || !j["name"].is_string())
-    return e = "\"name\": expected the clip's name", false;
-  clip = AnimationClip{};
-  clip.name = j["name"].get<std::string>();
-  const std::string where = "clip \"" + clip.name + "\": ";
-  if (!readBool(j, "loop", clip.loop, e) || !readBool(j, "unscaledTime", clip.unscaledTime, e))
-    return e = where + e, false;
-  if (!j.contains("tracks") || !j["tracks"].is_array())
-    return e = where + "\"tracks\": expected an array of tracks", false;
-  const nlohmann::json& tracks = j["tracks"];
-  for (size_t i = 0; i < tracks.size(); ++i) {
-    AnimTrack track;
-    if (!readTrack(tracks[i], track, ctx, e))
-      return e = where + "\"tracks\": [" + std::to_string(i) + "]: " + e, false;
-    clip.tracks.push_back(std::move(track));
+void json::Codec<AnimationClip>::write(const AnimationClip& clip, Out out) {
+  out.setObject();
+  out.member("name").setString(clip.name);
+  if (clip.loop) out.member("loop").setBoolean(true);
+  if (clip.unscaledTime) out.member("unscaledTime").setBoolean(true);
+  Out tracks = out.member("tracks");
+  tracks.setArray();
+  for (const AnimTrack& t : clip.tracks) {
+    Out track = tracks.append();
+    track.setObject();
+    track.member("property").setString(nameOf(kProperties, t.property));
+    track.member("ease").setString(nameOf(kEases, t.ease));
+    if (t.absolute) track.member("absolute").setBoolean(true);
+    Out keys = track.member("keys");
+    keys.setArray();
+    for (const AnimKey& k : t.keys) {
+      Out key = keys.append();
+      key.setObject();
+      key.member("time").set(json::toJson(k.time));
+      if (t.property == AnimProperty::Color)
+        key.member("value").set(json::toJson(Color{k.value.x, k.value.y, k.value.z, k.value.w}));
+      else
+        key.member("value").set(json::toJson(Vec3(k.value)));
+      if (k.ease) key.member("ease").setString(nameOf(kEases, *k.ease));
+    }
   }
-  if (std::string problem = clipProblem(clip); !problem.empty()) return e = where + problem, false;
-  return true;
 }
 
-bool FieldCodec<std::vector<AnimationClip>>::load(const nlohmann::json& j,
-                                                  std::vector<AnimationClip>& clips,
-                                                  FieldLoadContext& ctx, std::string& e) {
-  if (!j.is_array()) return e = "expected an array of clips, found " + detail::jsonKind(j), false;
+bool json::Codec<AnimationClip>::read(In in, AnimationClip& clip, Reader& r) {
+  std::string e;
+  return readClip(in, clip, e) || r.fail(e);
+}
+
+void json::Codec<std::vector<AnimationClip>>::write(const std::vector<AnimationClip>& clips,
+                                                    Out out) {
+  out.setArray();
+  for (const AnimationClip& c : clips)
+    json::Codec<AnimationClip>::write(c, out.append());
+}
+
+bool json::Codec<std::vector<AnimationClip>>::read(In in, std::vector<AnimationClip>& clips,
+                                                   Reader& r) {
+  if (!in.isArray()) return r.fail("expected an array of clips, found " + json::describe(in));
   clips.clear();
-  for (size_t i = 0; i < j.size(); ++i) {
+  for (size_t i = 0; i < in.size(); ++i) {
     AnimationClip clip;
-    if (!FieldCodec<AnimationClip>::load(j[i], clip, ctx, e))
-      return e = "[" + std::to_string(i) + "]: " + e, false;
+    std::string e;
+    if (!readClip(in[i], clip, e)) return r.fail("[" + std::to_string(i) + "]: " + e);
     for (const AnimationClip& other : clips)
       if (other.name == clip.name)
-        return e = "[" + std::to_string(i) + "]: a second clip named \"" + clip.name + "\"", false;
+        return r.fail("[" + std::to_string(i) + "]: a second clip named \"" + clip.name + "\"");
     clips.push_back(std::move(clip));
   }
   return true;

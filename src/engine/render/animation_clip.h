@@ -74,18 +74,16 @@ AnimationClip popupClip(std::string name = "Popup");
 AnimationClip pokeClip(std::string name = "Poke", float reach = 0.5f, float period = 0.6f);
 
 template <>
-struct FieldCodec<AnimationClip> {
-  static bool load(const nlohmann::json& j, AnimationClip& clip, FieldLoadContext& ctx,
-                   std::string& e);
-  static void remap(AnimationClip&, const RefRemap&) {}
+struct json::Codec<AnimationClip> {
+  static void write(const AnimationClip& clip, Out out);
+  static bool read(In in, AnimationClip& clip, Reader& r);
 };
 
 /// A list of clips, each name at most once.
 template <>
-struct FieldCodec<std::vector<AnimationClip>> {
-  static bool load(const nlohmann::json& j, std::vector<AnimationClip>& clips,
-                   FieldLoadContext& ctx, std::string& e);
-  static void remap(std::vector<AnimationClip>&, const RefRemap&) {}
+struct json::Codec<std::vector<AnimationClip>> {
+  static void write(const std::vector<AnimationClip>& clips, Out out);
+  static bool read(In in, std::vector<AnimationClip>& clips, Reader& r);
 };
 
 }  // namespace ink

@@ -10,6 +10,8 @@ namespace ink {
 /// How a mesh surface looks: its colour, lit by the scene's light.
 struct Material {
   Color color;
+
+  static void describe(Fields<Material>& f) { f("color", &Material::color); }
 };
 
 /// A renderer's hold on its material: either its own instance or one shared with others.
@@ -52,17 +54,9 @@ class MaterialSlot {
 
 /// In templates a material is written as {"color": [r, g, b, a]}.
 template <>
-struct FieldCodec<MaterialSlot> {
-  static bool load(const nlohmann::json& j, MaterialSlot& m, FieldLoadContext& ctx,
-                   std::string& e) {
-    if (!j.is_object()) return e = "expected {\"color\": ...}, found " + detail::jsonKind(j), false;
-    for (const auto& [key, value] : j.items()) {
-      if (key != "color") return e = "material has no field \"" + key + "\"", false;
-      if (!FieldCodec<Color>::load(value, m.own().color, ctx, e)) return e = "color: " + e, false;
-    }
-    return true;
-  }
-  static void remap(MaterialSlot&, const RefRemap&) {}
+struct json::Codec<MaterialSlot> {
+  static void write(const MaterialSlot& m, Out out) { Codec<Material>::write(m.current(), out); }
+  static bool read(In in, MaterialSlot& m, Reader& r) { return r.read(in, m.own()); }
 };
 
 }  // namespace ink

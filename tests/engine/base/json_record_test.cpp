@@ -18,10 +18,8 @@ struct EnemyData {
   std::string enemyName;
 
   bool operator==(const EnemyData&) const = default;
-  template <class V>
-  void visit(V&& v) {
-    v("playerIndex", playerIndex);
-    v("enemyName", enemyName);
+  static void describe(Fields<EnemyData>& f) {
+    f("playerIndex", &EnemyData::playerIndex)("enemyName", &EnemyData::enemyName);
   }
 };
 
@@ -30,36 +28,38 @@ struct SaveGame {
   bool muted = false;
   EnemyData enemyData;
 
-  template <class V>
-  void visit(V&& v) {
-    v("Coins", Coins);
-    v("muted", muted);
-    v("enemyData", enemyData);
+  static void describe(Fields<SaveGame>& f) {
+    f("Coins", &SaveGame::Coins)("muted", &SaveGame::muted)("enemyData", &SaveGame::enemyData);
   }
 };
 
-// A type the module knows nothing about, written as "#rrggbb" through the ADL extension point.
+// A type the codec knows nothing about, written as "#rrggbb" through its own Codec.
 struct Color {
   std::uint8_t r = 0, g = 0, b = 0;
   bool operator==(const Color&) const = default;
 };
 
-void inkToJson(const Color& c, json::Json& out) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
-  out = text;
-}
+}  // namespace
 
-void inkFromJson(const json::Json& in, Color& c, std::string& error) {
-  unsigned r, g, b;
-  char end;
-  if (!in.is_string() || std::sscanf(in.get_ref<const std::string&>().c_str(), "#%2x%2x%2x%c", &r,
-                                     &g, &b, &end) != 3) {
-    error = "expected a colour like \"#ff8800\", found " + json::describe(in);
-    return;
+template <>
+struct json::Codec<Color> {
+  static void write(const Color& c, Out out) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
+    out.setString(text);
   }
-  c = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
-}
+  static bool read(In in, Color& c, Reader& reader) {
+    unsigned r, g, b;
+    char end;
+    if (!in.isString() || std::sscanf(in.string().c_str(), "#%2x%2x%2x%c", &r, &g, &b, &end) != 3) {
+      return reader.fail("expected a colour like \"#ff8800\", found " + describe(in));
+    }
+    c = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+    return true;
+  }
+};
+
+namespace {
 
 struct Everything {
   bool flag = false;
@@ -77,32 +77,19 @@ struct Everything {
   Color tint;
 
   bool operator==(const Everything&) const = default;
-  template <class V>
-  void visit(V&& v) {
-    v("flag", flag);
-    v("count", count);
-    v("big", big);
-    v("ratio", ratio);
-    v("precise", precise);
-    v("name", name);
-    v("enemy", enemy);
-    v("scores", scores);
-    v("enemies", enemies);
-    v("bits", bits);
-    v("bonus", bonus);
-    v("note", note);
-    v("tint", tint);
+  static void describe(Fields<Everything>& f) {
+    f("flag", &Everything::flag)("count", &Everything::count)("big", &Everything::big)(
+        "ratio", &Everything::ratio)("precise", &Everything::precise)("name", &Everything::name)(
+        "enemy", &Everything::enemy)("scores", &Everything::scores)(
+        "enemies", &Everything::enemies)("bits", &Everything::bits)("bonus", &Everything::bonus)(
+        "note", &Everything::note)("tint", &Everything::tint);
   }
 };
 
 struct Floats {
   float f = 0;
   double d = 0;
-  template <class V>
-  void visit(V&& v) {
-    v("f", f);
-    v("d", d);
-  }
+  static void describe(Fields<Floats>& fields) { fields("f", &Floats::f)("d", &Floats::d); }
 };
 
 TEST(JsonRecord, DumpKeepsVisitOrderInCompactText) {
@@ -180,6 +167,23 @@ TEST(JsonRecord, MissingMembersAreListedAndKeepConstructionValues) {
   EXPECT_NE(
       std::find(everything.missing.begin(), everything.missing.end(), "enemies[0].playerIndex"),
       everything.missing.end());
+}
+
+TEST(JsonValue, CopiesAreDeepAndAMovedFromValueIsNull) {
+  std::string error;
+  std::optional<json::Value> a = json::Value::parse(R"({"b":1,"a":[true]})", error);
+  ASSERT_TRUE(a) << error;
+  json::Value copy = *a;
+  copy.out().member("b").setString("x");  // an existing member keeps its place
+  copy.out().member("c").setNull();
+  EXPECT_EQ(a->dump(), R"({"b":1,"a":[true]})");
+  EXPECT_EQ(copy.dump(), R"({"b":"x","a":[true],"c":null})");
+
+  json::Value moved = std::move(copy);
+  EXPECT_EQ(moved.dump(), R"({"b":"x","a":[true],"c":null})");
+  EXPECT_TRUE(copy.in().isNull());  // NOLINT(bugprone-use-after-move): still usable
+  copy = *a;
+  EXPECT_EQ(copy.dump(), a->dump());
 }
 
 TEST(JsonRecord, IntMembersAcceptTheirWholeRange) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/json_record.h"
 #include "engine/core/template_copy.h"
 #include "probe.h"
 #include "support/test_engine.h"
@@ -8,6 +9,35 @@ namespace ink {
 namespace {
 
 using test::Probe;
+
+struct Span {
+  float min = 0, max = 1;
+  static void describe(Fields<Span>& f) { f("min", &Span::min)("max", &Span::max); }
+};
+
+// Plain values, read both as a record and as the fields of the component below.
+struct GaugeValues {
+  int count = 0;
+  float ratio = 0;
+  Vec2 size{0, 0};
+  Color tint;
+  Span range;
+  std::vector<Ref<GameObject>> marks;
+
+  template <class T>
+  static void describeValues(Fields<T>& f) {
+    f("count", &GaugeValues::count)("ratio", &GaugeValues::ratio)("size", &GaugeValues::size)(
+        "tint", &GaugeValues::tint)("range", &GaugeValues::range)("marks", &GaugeValues::marks);
+  }
+  static void describe(Fields<GaugeValues>& f) { describeValues(f); }
+};
+
+// The values sit behind the component base, so their fields are not at the component's address.
+class Gauge : public ComponentT<Gauge>, public GaugeValues {
+ public:
+  static constexpr const char* kTypeName = "Gauge";
+  static void describe(Fields<Gauge>& f) { describeValues(f); }
+};
 
 constexpr const char* kCart = R"({
   "name": "Cart", "layer": "EnemyLayer", "position": [1, 2, 0],
@@ -94,7 +124,7 @@ TEST_F(Templates, BadInputNamesFileObjectAndField) {
        "template \"Gone\""},
       {R"({"name": "X", "components": [{"type": "Probe", "target": {"template": "Prefabs/Bad"}}]})",
        "refers to itself"},
-      {R"({"name": "X",)", "not valid JSON"},
+      {R"({"name": "X",)", "invalid JSON at byte 14, line 1, column 14"},
       {R"({"nam": "X"})", "needs a non-empty \"name\""},
   };
   for (const Case& c : cases) {
@@ -107,6 +137,96 @@ TEST_F(Templates, BadInputNamesFileObjectAndField) {
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     EXPECT_NE(error.find("Bad.json"), std::string::npos) << "names the file: " << error;
   }
+}
+
+// Loads a one-object template holding a Gauge with the given members; nullptr with error set.
+const GameObject* loadGauge(test::TestEngine& e, const std::string& members, std::string& error) {
+  e->componentTypes().add<Gauge>();
+  e.dir().write(
+      "content/G.json",
+      R"({"name": "G", "children": [{"name": "Mark"}], "components": [{"type": "Gauge", )" +
+          members + "}]}");
+  return e->resources().templateObject("G", &error);
+}
+
+TEST(TemplateFields, ReadAndWriteAsTheSameMembersOfARecord) {
+  const std::string members =
+      R"("count": 7, "ratio": 0.1, "size": [1.5, 2], "tint": [1, 0, 0], "range": {"max": 4})";
+  test::TestEngine e;
+  std::string error;
+  const GameObject* g = loadGauge(e, members + R"(, "marks": ["Mark", null])", error);
+  ASSERT_NE(g, nullptr) << error;
+  const Gauge& gauge = *g->getComponent<Gauge>();
+  EXPECT_EQ(gauge.marks[0].get(), g->find("Mark"));
+  EXPECT_EQ(gauge.marks[1].get(), nullptr);
+
+  auto record = json::parse<GaugeValues>("{" + members + "}");
+  ASSERT_TRUE(record.ok()) << record.error;
+  const std::string stored =
+      R"({"count":7,"ratio":0.1,"size":[1.5,2.0],"tint":[1.0,0.0,0.0,1.0],)"
+      R"("range":{"min":0.0,"max":4.0},"marks":[{"instanceID":0},{"instanceID":0}]})";
+  EXPECT_EQ(json::dump(static_cast<const GaugeValues&>(gauge)), stored);
+  record.value->marks.resize(2);
+  EXPECT_EQ(json::dump(*record.value), stored);
+}
+
+TEST(TemplateFields, BadValuesGetTheRecordMessagesWithTheMemberPath) {
+  struct Case {
+    const char* member;
+    const char* path;
+    const char* what;
+  } cases[] = {
+      {R"("count": 3000000000)", "count",
+       "expected an integer from -2147483648 to 2147483647, found number 3000000000"},
+      {R"("count": 1.5)", "count", "expected an integer, found number 1.5"},
+      {R"("ratio": "fast")", "ratio", "expected a number, found string"},
+      {R"("size": [1])", "size", "expected an array of 2 numbers, found an array of 1"},
+      {R"("size": [1, "x"])", "size[1]", "expected a number, found string"},
+      {R"("tint": {})", "tint", "expected [r, g, b] or [r, g, b, a], found object"},
+      {R"("range": {"max": true})", "range.max", "expected a number, found boolean"},
+      {R"("marks": [{"instanceID": 0}, 3])", "marks[1]",
+       R"(expected a path, {"template": path} or null, found number 3)"},
+  };
+  for (const Case& c : cases) {
+    test::TestEngine e;
+    std::string error;
+    EXPECT_EQ(loadGauge(e, c.member, error), nullptr) << c.member;
+    EXPECT_NE(error.find("Gauge: field \"" + std::string(c.path) + "\": " + c.what),
+              std::string::npos)
+        << error;
+    auto record = json::parse<GaugeValues>(std::string("{") + c.member + "}");
+    EXPECT_EQ(record.error, "member \"" + std::string(c.path) + "\": " + c.what);
+  }
+}
+
+TEST(TemplateFields, NestedMembersNoDescriptionNamesAreRefusedInTemplatesOnly) {
+  const std::string member = R"("range": {"min": 1, "mxa": 2})";
+  test::TestEngine e;
+  std::string error;
+  EXPECT_EQ(loadGauge(e, member, error), nullptr);
+  EXPECT_NE(error.find(R"(Gauge: field "range": unknown member "mxa")"), std::string::npos)
+      << error;
+  // A stored record may come from a later version with more members.
+  auto record = json::parse<GaugeValues>("{" + member + "}");
+  ASSERT_TRUE(record.ok()) << record.error;
+  EXPECT_EQ(record.value->range.min, 1);
+}
+
+TEST_F(Templates, CopiesInASceneLoadedLaterPointIntoTheirOwnTree) {
+  const GameObject& tmpl = t->resources().requireTemplate("Prefabs/Cart");
+  t.addScene("next", [](Scene&) {});
+  Scene& first = t.start([](Scene&) {});
+  const Ref<Probe> old(first.instantiate(tmpl).getComponent<Probe>());
+  ASSERT_TRUE(old);
+
+  t->loadScene("next");
+  t.frames(1);
+  EXPECT_FALSE(old) << "the copy went with its scene";
+  GameObject& copy = t->activeScene().instantiate(tmpl);
+  const Probe& p = *copy.getComponent<Probe>();
+  EXPECT_EQ(p.target.get(), copy.find("Seat"));
+  EXPECT_EQ(p.others[1].get(), copy.find("Wheels/Front")->getComponent<Probe>());
+  EXPECT_EQ(tmpl.getComponent<Probe>()->target.get(), tmpl.find("Seat")) << "template untouched";
 }
 
 TEST_F(Templates, MissingResourcesAndEscapingPathsAreRefused) {

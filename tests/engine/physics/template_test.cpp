@@ -1,5 +1,3 @@
-#include <nlohmann/json.hpp>
-
 #include "engine/core/template_loader.h"
 #include "engine/physics/register_physics.h"
 #include "physics_fixture.h"
@@ -13,7 +11,8 @@ using TemplateTest = PhysicsTest;
 // the template resolved in the copy.
 TEST_F(TemplateTest, PhysicsComponentsLoadFromTemplates) {
   registerPhysicsTypes(t->componentTypes());
-  const auto data = nlohmann::json::parse(R"({
+  std::string error;
+  const auto data = json::Value::parse(R"({
     "name": "Cart",
     "children": [
       {"name": "a", "position": [0, 3, 0], "components": [
@@ -26,10 +25,11 @@ TEST_F(TemplateTest, PhysicsComponentsLoadFromTemplates) {
         {"type": "Rigidbody2D"},
         {"type": "CircleCollider2D", "radius": 0.25},
         {"type": "PolygonCollider2D", "points": [[0, 0], [1, 0], [0, 1]], "isTrigger": true}]}
-    ]})");
-  std::string error;
+    ]})",
+                                       error);
+  ASSERT_TRUE(data) << error;
   auto tree =
-      buildObjectTree(data, TemplateLoadEnv{t->componentTypes(), t->layers(), nullptr}, error);
+      buildObjectTree(*data, TemplateLoadEnv{t->componentTypes(), t->layers(), nullptr}, error);
   ASSERT_TRUE(tree) << error;
 
   Scene& s = start([](Scene&) {});
