@@ -19,9 +19,12 @@
 #include "ui/switch_btn.h"
 #include "ui/ui_manager.h"
 #include "vehicle/cart.h"
+#include "vehicle/draggable.h"
 #include "vehicle/draw.h"
 #include "vehicle/piece.h"
+#include "vehicle/piece_visual.h"
 #include "vehicle/weapon.h"
+#include "vehicle/wheel_visual.h"
 
 namespace ink {
 
@@ -30,6 +33,7 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<AudioManager>();
   r.add<CameraPoint>();
   r.add<Cart>();
+  r.add<Draggable>();
   r.add<Draw>();
   r.add<EnemyController>();
   r.add<FloatTipManager>();
@@ -41,12 +45,14 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<OfflineEarningsView>();
   r.add<PerspectiveSwitcher>();
   r.add<Piece>();
+  r.add<PieceVisual>();
   r.add<SwitchBtn>();
   r.add<PlayerController>();
   r.add<Rider>();
   r.add<UIManager>();
   r.add<UpgradeManager>();
   r.add<Weapon>();
+  r.add<WheelVisual>();
 }
 
 }  // namespace ink
