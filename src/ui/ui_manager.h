@@ -22,6 +22,8 @@ class UIManager : public ComponentT<UIManager> {
   void OnWin() { needPlaqueLevelWin = true; }
   void OnLose() {}
   void AllowFight() {}
+  void DisallowFight() {}
+  void whileDrawing() {}
   void OnStartFight() {}
   void OnStartGame() {}
   void UpdateCoinsVisual(int) {}

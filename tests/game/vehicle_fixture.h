@@ -22,7 +22,8 @@ class VehicleWorld {
     w->addScene(SceneDef{"vehicles", [](Scene& s) {
                            Camera& cam = createMainCamera(s);
                            cam.setOrthographic(true);
-                           cam.setOrthographicSize(8);
+                           cam.setOrthographicSize(
+                               7.5f);  // 128 pixels a unit: pointer positions map exactly
                          }});
     w->loadSceneNow(w->sceneIndex("vehicles"));
   }
@@ -49,7 +50,8 @@ class VehicleWorld {
   }
   static Cart& cartOf(GameObject& root) { return *root.getComponent<Cart>(); }
 
-  /// The pointer position (top-left origin) that the main camera shows a world point at.
+  /// The pointer position (top-left origin) at which the main camera shows a world point of
+  /// the plane z = 0.
   Vec2 pointerAt(Vec3 world) {
     const Camera* cam = Camera::main(scene());
     const Vec3 s = cam->worldToScreenPoint(world);
