@@ -14,7 +14,9 @@
 #include "game/ab_test_manager.h"
 #include "game/game_controller.h"
 #include "game/level_loader.h"
+#include "levels/boss.h"
 #include "levels/level_manager.h"
+#include "levels/world_label.h"
 #include "ui/float_tip_manager.h"
 #include "ui/switch_btn.h"
 #include "ui/ui_manager.h"
@@ -30,6 +32,7 @@ namespace ink {
 
 void registerGameTypes(ComponentRegistry& r) {
   r.add<ABTestManager>();
+  r.add<Boss>();
   r.add<AudioManager>();
   r.add<CameraPoint>();
   r.add<Cart>();
@@ -52,6 +55,7 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<UIManager>();
   r.add<UpgradeManager>();
   r.add<Weapon>();
+  r.add<WorldLabel>();
   r.add<WheelVisual>();
 }
 

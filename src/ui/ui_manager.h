@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/fields.h"
 
 namespace ink {
@@ -29,6 +31,7 @@ class UIManager : public ComponentT<UIManager> {
   void UpdateCoinsVisual(int) {}
   void UpdateScoreVisual(int) {}
   void UpdatePlayerNickWidget(int) {}
+  void SetEnemyWidget(const std::string&, int) {}
 
  protected:
   void awake() override;
