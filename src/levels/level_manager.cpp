@@ -11,6 +11,7 @@
 #include "fight/rider.h"
 #include "game/game_controller.h"
 #include "levels/boss.h"
+#include "levels/template_cart.h"
 #include "levels/world_label.h"
 #include "ui/ui_manager.h"
 #include "vehicle/draw.h"
@@ -19,23 +20,18 @@
 namespace ink {
 namespace {
 
-// Templates are shared, read-only trees; the level manager only copies them.
-Cart& templateCart(Engine& engine, const std::string& path) {
-  const GameObject& root = engine.resources().requireTemplate(path);
-  Cart* cart = root.getComponent<Cart>();
-  if (!cart) throw ResourceError("template \"" + path + "\" has no Cart on its root");
-  return *cart;
-}
-
 Cart& copyCart(Scene& scene, const Cart& source, const Vec3& position) {
   GameObject& copy = scene.instantiate(source.gameObject(), position, kQuatIdentity);
   return *copy.getComponent<Cart>();
 }
 
+// Disabled first, so that physics lets go of them now rather than at the end of the frame.
 template <class T>
 void destroyAll(Engine& engine, GameObject& root) {
-  for (T* c : root.getComponentsInChildren<T>(true))
+  for (T* c : root.getComponentsInChildren<T>(true)) {
+    c->setEnabled(false);
     engine.destroy(*c);
+  }
 }
 
 }  // namespace
@@ -121,7 +117,7 @@ void LevelManager::Init() {
       flag = random.range(0, 5);
     }
     const Cart& enemyTemplate =
-        templateCart(eng, kEnemyTemplatePrefix + std::to_string(enemyIndex));
+        requireTemplateCart(eng.resources(), kEnemyTemplatePrefix + std::to_string(enemyIndex));
     playerCart = &copyCart(scene, *blueprints.at(static_cast<size_t>(p)), kPlayerStart);
     enemyCart = &copyCart(scene, enemyTemplate, kEnemyStart);
   }

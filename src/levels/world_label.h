@@ -24,6 +24,12 @@ class WorldLabel : public ComponentT<WorldLabel> {
     if (mirror) mirror->setText(text_);
   }
 
+ protected:
+  // The caption goes with the place it belongs to.
+  void onDestroy() override {
+    if (mirror) mirror->gameObject().setActive(false);
+  }
+
  private:
   std::string text_;
 };

@@ -493,7 +493,7 @@ J arena(const Arena& a) {
     add(root, visual(edge < mid ? "DropLeft" : "DropRight", kBox, color(0.08f, 0.06f, 0.1f), 6, 14,
                      1, edge < mid ? edge - 3 : edge + 3, -8.5f, 6));
   }
-  add(root, visual("Sky", kQuad, a.sky, 160, 90, 1, mid, 10, 40));
+  add(root, visual("Sky", kQuad, a.sky, 220, 130, 1, mid, 10, 40));
   add(root, visual("Sun", kSphere, color(1, 0.95f, 0.7f), 4, 4, 4, mid + 12, 16, 38));
   for (int i = 0; i < 5; ++i)
     add(root,
@@ -690,6 +690,23 @@ int main(int argc, char** argv) {
                          30, 60, 160),
                      error) &&
        ok;
+  // The drawing board: squared paper, a square a world unit across at 32 pixels a unit.
+  {
+    ink::Image board;
+    board.width = board.height = 128;
+    board.rgba.resize(128 * 128 * 4);
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x) {
+        const bool line = x % 32 == 0 || y % 32 == 0;
+        const bool fine = x % 8 == 0 || y % 8 == 0;
+        uint8_t* p = &board.rgba[static_cast<size_t>((y * 128 + x) * 4)];
+        p[0] = line ? 120 : fine ? 200 : 236;
+        p[1] = line ? 160 : fine ? 218 : 243;
+        p[2] = line ? 220 : fine ? 240 : 250;
+        p[3] = 235;
+      }
+    ok = ink::writePng(dir / "Sprites/board.png", board, error) && ok;
+  }
   if (!ok) {
     std::fprintf(stderr, "inkcart_content: could not write under %s %s\n", dir.c_str(),
                  error.c_str());
