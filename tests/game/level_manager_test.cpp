@@ -133,6 +133,16 @@ TEST(LevelManager, ChoosesTheOpponentRowByRow) {
     std::string player, enemy, arena, name;
     int playerIndex, enemyIndex, flag;
   };
+  // Arena, blueprint, template, name and flag all drawn.
+  const auto randomFight = [](const std::vector<int>& v) {
+    return Expect{"Blueprint" + std::to_string(v[1]),
+                  "EnemyCart_" + std::to_string(v[2]),
+                  "Arena" + std::to_string(v[0]),
+                  "N" + std::to_string(v[3]),
+                  v[1],
+                  v[2],
+                  v[4]};
+  };
   const struct Case {
     const char* what;
     int wins;
@@ -203,15 +213,7 @@ TEST(LevelManager, ChoosesTheOpponentRowByRow) {
        std::nullopt,
        2,
        {Arena, Blueprint, Template, NameIndex, Flag},
-       [](const std::vector<int>& v) {
-         return Expect{"Blueprint" + std::to_string(v[1]),
-                       "EnemyCart_" + std::to_string(v[2]),
-                       "Arena" + std::to_string(v[0]),
-                       "N" + std::to_string(v[3]),
-                       v[1],
-                       v[2],
-                       v[4]};
-       }},
+       randomFight},
       {"kept opponent with indexes",
        5,
        kept(1, 17, "Kept", 2),
@@ -240,15 +242,7 @@ TEST(LevelManager, ChoosesTheOpponentRowByRow) {
        std::nullopt,
        0,
        {Arena, Blueprint, Template, NameIndex, Flag},
-       [](const std::vector<int>& v) {
-         return Expect{"Blueprint" + std::to_string(v[1]),
-                       "EnemyCart_" + std::to_string(v[2]),
-                       "Arena" + std::to_string(v[0]),
-                       "N" + std::to_string(v[3]),
-                       v[1],
-                       v[2],
-                       v[4]};
-       }},
+       randomFight},
   };
   for (const Case& c : cases) {
     for (uint64_t seed : {3u, 11u, 29u}) {

@@ -455,7 +455,7 @@ J enemyCart(const std::string& name, const Design& d, const Side& side, Strength
 struct Arena {
   const char* name;
   float left, right;  // floor ends
-  J sky, ground, grass, hazard;
+  J sky, ground, grass;
   bool hills;
 };
 
@@ -602,46 +602,16 @@ int main(int argc, char** argv) {
   }
 
   const Arena arenas[] = {
-      {"Arena_Meadow",
-       -11,
-       27,
-       color(0.55f, 0.8f, 0.98f),
-       color(0.45f, 0.3f, 0.18f),
-       color(0.35f, 0.7f, 0.25f),
-       {},
-       false},
-      {"Arena_Dunes",
-       -9,
-       26,
-       color(0.98f, 0.82f, 0.6f),
-       color(0.75f, 0.58f, 0.35f),
-       color(0.9f, 0.75f, 0.45f),
-       {},
-       true},
-      {"Arena_Frost",
-       -10,
-       25,
-       color(0.7f, 0.82f, 0.95f),
-       color(0.5f, 0.55f, 0.65f),
-       color(0.92f, 0.96f, 1.0f),
-       {},
-       false},
-      {"BossArena_Forge",
-       -8,
-       24,
-       color(0.35f, 0.15f, 0.2f),
-       color(0.25f, 0.2f, 0.2f),
-       color(0.85f, 0.3f, 0.1f),
-       {},
-       false},
-      {"BossArena_Storm",
-       -8,
-       24,
-       color(0.25f, 0.28f, 0.4f),
-       color(0.3f, 0.3f, 0.35f),
-       color(0.45f, 0.5f, 0.6f),
-       {},
-       true},
+      {"Arena_Meadow", -11, 27, color(0.55f, 0.8f, 0.98f), color(0.45f, 0.3f, 0.18f),
+       color(0.35f, 0.7f, 0.25f), false},
+      {"Arena_Dunes", -9, 26, color(0.98f, 0.82f, 0.6f), color(0.75f, 0.58f, 0.35f),
+       color(0.9f, 0.75f, 0.45f), true},
+      {"Arena_Frost", -10, 25, color(0.7f, 0.82f, 0.95f), color(0.5f, 0.55f, 0.65f),
+       color(0.92f, 0.96f, 1.0f), false},
+      {"BossArena_Forge", -8, 24, color(0.35f, 0.15f, 0.2f), color(0.25f, 0.2f, 0.2f),
+       color(0.85f, 0.3f, 0.1f), false},
+      {"BossArena_Storm", -8, 24, color(0.25f, 0.28f, 0.4f), color(0.3f, 0.3f, 0.35f),
+       color(0.45f, 0.5f, 0.6f), true},
   };
   for (const Arena& a : arenas)
     put(std::string("Prefabs/Arenas/") + a.name, arena(a));
@@ -659,37 +629,32 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  ok = ink::writePng(dir / "Sprites/outline.png",
-                     sprite(
-                         64,
-                         [](float u, float v) {
-                           const float r = std::hypot(u, v);
-                           return 1 - std::abs(r - 0.85f) / 0.09f;
-                         },
-                         255, 255, 255),
-                     error) &&
-       ok;
-  ok = ink::writePng(dir / "Sprites/checkmark.png",
-                     sprite(
-                         64,
-                         [](float u, float v) {
-                           const float d = std::min(segment(u, v, -0.6f, 0.0f, -0.15f, -0.5f),
-                                                    segment(u, v, -0.15f, -0.5f, 0.65f, 0.55f));
-                           return 1 - (d - 0.12f) / 0.06f;
-                         },
-                         40, 220, 60),
-                     error) &&
-       ok;
-  ok = ink::writePng(dir / "Sprites/cursor.png",
-                     sprite(
-                         32,
-                         [](float u, float v) {
-                           const float r = std::hypot(u, v);
-                           return r < 0.5f ? 1.0f : 1 - std::abs(r - 0.8f) / 0.1f;
-                         },
-                         30, 60, 160),
-                     error) &&
-       ok;
+  struct Mark {
+    const char* path;
+    int size;
+    float (*alpha)(float u, float v);
+    uint8_t r, g, b;
+  };
+  const Mark marks[] = {
+      {"Sprites/outline.png", 64,
+       [](float u, float v) { return 1 - std::abs(std::hypot(u, v) - 0.85f) / 0.09f; }, 255, 255,
+       255},
+      {"Sprites/checkmark.png", 64,
+       [](float u, float v) {
+         const float d = std::min(segment(u, v, -0.6f, 0.0f, -0.15f, -0.5f),
+                                  segment(u, v, -0.15f, -0.5f, 0.65f, 0.55f));
+         return 1 - (d - 0.12f) / 0.06f;
+       },
+       40, 220, 60},
+      {"Sprites/cursor.png", 32,
+       [](float u, float v) {
+         const float r = std::hypot(u, v);
+         return r < 0.5f ? 1.0f : 1 - std::abs(r - 0.8f) / 0.1f;
+       },
+       30, 60, 160},
+  };
+  for (const Mark& m : marks)
+    ok = ink::writePng(dir / m.path, sprite(m.size, m.alpha, m.r, m.g, m.b), error) && ok;
   // The drawing board: squared paper, a square a world unit across at 32 pixels a unit.
   {
     ink::Image board;
