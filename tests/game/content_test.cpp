@@ -3,8 +3,13 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_collision.h>
 #include <box2d/b2_fixture.h>
+#include <sys/wait.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "engine/core/resources.h"
 #include "engine/physics/collider2d.h"
@@ -15,6 +20,7 @@
 #include "game/game_layers.h"
 #include "levels/boss.h"
 #include "levels/level_manager.h"
+#include "support/temp_dir.h"
 #include "vehicle/weapon.h"
 #include "vehicle_fixture.h"
 
@@ -239,6 +245,36 @@ TEST(Content, NamesListOrdinaryNamesThenOneBossNameEach) {
   EXPECT_EQ(distinct.size(), names.size());
   EXPECT_EQ(distinct.count(""), 0u);
 }
+
+#ifdef INKCART_CONTENT_TOOL
+std::string bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// Hand edits of generated files, or a generator changed without writing its output again,
+// show up here.
+TEST(Content, CommittedFilesAreWhatTheGeneratorWrites) {
+  test::TempDir dir;
+  const std::string cmd =
+      std::string(INKCART_CONTENT_TOOL) + " " + (dir.path() / "out").string() + " > /dev/null";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  const std::filesystem::path committed = std::filesystem::path(INK_SOURCE_DIR) / "content";
+  int files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path() / "out")) {
+    if (!e.is_regular_file()) continue;
+    const auto rel = std::filesystem::relative(e.path(), dir.path() / "out");
+    ++files;
+    EXPECT_TRUE(bytes(e.path()) == bytes(committed / rel))
+        << rel << " differs from the generator's";
+  }
+  EXPECT_GT(files, LevelManager::kEnemyTemplates);
+}
+#endif
 
 }  // namespace
 }  // namespace ink
