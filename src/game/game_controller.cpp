@@ -10,6 +10,7 @@
 #include "economy/upgrade_manager.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/animation_trigger.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/timing/tweens.h"
 #include "fight/enemy_controller.h"

@@ -14,23 +14,30 @@
 #include "game/ab_test_manager.h"
 #include "game/game_controller.h"
 #include "game/level_loader.h"
+#include "levels/boss.h"
 #include "levels/level_manager.h"
 #include "ui/float_tip.h"
+#include "levels/world_label.h"
 #include "ui/float_tip_manager.h"
 #include "ui/switch_btn.h"
 #include "ui/ui_manager.h"
 #include "vehicle/cart.h"
+#include "vehicle/draggable.h"
 #include "vehicle/draw.h"
 #include "vehicle/piece.h"
+#include "vehicle/piece_visual.h"
 #include "vehicle/weapon.h"
+#include "vehicle/wheel_visual.h"
 
 namespace ink {
 
 void registerGameTypes(ComponentRegistry& r) {
   r.add<ABTestManager>();
+  r.add<Boss>();
   r.add<AudioManager>();
   r.add<CameraPoint>();
   r.add<Cart>();
+  r.add<Draggable>();
   r.add<Draw>();
   r.add<EnemyController>();
   r.add<FloatTip>();
@@ -43,12 +50,15 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<OfflineEarningsView>();
   r.add<PerspectiveSwitcher>();
   r.add<Piece>();
+  r.add<PieceVisual>();
   r.add<SwitchBtn>();
   r.add<PlayerController>();
   r.add<Rider>();
   r.add<UIManager>();
   r.add<UpgradeManager>();
   r.add<Weapon>();
+  r.add<WorldLabel>();
+  r.add<WheelVisual>();
 }
 
 }  // namespace ink

@@ -1,28 +1,74 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/fields.h"
 #include "engine/render/material.h"
+#include "game/save_game.h"
+#include "vehicle/cart.h"
 
 namespace ink {
 
-class Cart;
-
-/// Sets up every fight: arena, the player's blueprint cart and the opponent.
+/// Sets up every fight: picks the arena, places the player's blueprint cart and the opponent,
+/// names the opponent, records the choice for a restart and builds the opponent's still
+/// preview. At the fight start it sets both carts loose.
 class LevelManager : public ComponentT<LevelManager> {
  public:
   static constexpr const char* kTypeName = "LevelManager";
+  static void describe(Fields<LevelManager>& f) {
+    f("editorDecor", &LevelManager::editorDecor)("enemyThumb", &LevelManager::enemyThumb)(
+        "arenas", &LevelManager::arenas)("bossArenas", &LevelManager::bossArenas)(
+        "blueprints", &LevelManager::blueprints)("bosses", &LevelManager::bosses)(
+        "coin", &LevelManager::coin)("RVCannon", &LevelManager::RVCannon);
+  }
 
+  /// Opponent templates "Prefabs/Enemies/EnemyCart_0" to "_233".
+  static constexpr int kEnemyTemplates = 234;
+  static constexpr const char* kEnemyTemplatePrefix = "Prefabs/Enemies/EnemyCart_";
+  static constexpr Vec3 kPlayerStart{-2, 0, 0};
+  static constexpr Vec3 kEnemyStart{17, 0, 1};
+  /// World height the drawing decoration slides up to at the fight start.
+  static constexpr float kDecorOutY = 55;
+
+  Ref<GameObject> editorDecor;
+  /// Holds the preview: children "EnemyCart", "EnemyCartTop", "Loading", "OpponentName".
+  Ref<GameObject> enemyThumb;
+  std::vector<Ref<GameObject>> arenas;
+  std::vector<Ref<GameObject>> bossArenas;
+  Ref<GameObject> arena;
+  /// Templates of the player's cart.
+  std::vector<Ref<Cart>> blueprints;
+  /// Boss templates in boss order, each with a Boss component.
+  std::vector<Ref<Cart>> bosses;
+  /// Scripted opening fights: entry i is fought at i wins (player, enemy and flag used).
+  std::vector<PairPlayerEnemy> predefinedPairs;
+  std::shared_ptr<Material> enemyMaterial;
+  Ref<GameObject> coin;
+  Ref<GameObject> RVCannon;
   Ref<Cart> player;
   Ref<Cart> enemy;
-  /// Material of opponent-style carts.
-  std::shared_ptr<Material> enemyMaterial;
+  std::vector<std::string> nameList;
+  std::vector<std::string> bossNameList;
 
-  void Init() {}
+  /// Splits the "names" text at every line feed: the last bossCount lines name the bosses,
+  /// the lines before them the ordinary opponents.
+  static void splitNames(std::string_view text, size_t bossCount, std::vector<std::string>& names,
+                         std::vector<std::string>& bossNames);
+
+  void Init();
   void OnStartFight();
-  /// Mounts the cannon for a watched video.
+  /// Mounts the rewarded cannon on the player's cart.
   void AddCannonRV() {}
+
+ protected:
+  void awake() override;
+
+ private:
+  void buildPreview(const std::string& name);
+  void scaleEnemy(GameObject& thumb);
 };
 
 }  // namespace ink

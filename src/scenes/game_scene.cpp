@@ -1,5 +1,7 @@
 #include "scenes/game_scene.h"
 
+#include "scenes/game_scene_content.h"
+
 #include "audio/audio_manager.h"
 #include "camera/camera_point.h"
 #include "camera/multiple_target_camera.h"
@@ -71,7 +73,8 @@ void buildGameScene(Scene& scene) {
   scene.createObject("PerspectiveSwitcher", &cameras.transform())
       .addComponent<PerspectiveSwitcher>();
   scene.createObject("CameraPoint", &cameras.transform()).addComponent<CameraPoint>();
-  buildGameScreens(scene, gc);
+  UIManager& uiManager = buildGameScreens(scene, gc);
+  addFightContent(scene, gc, uiManager);
 
   GameObject& audio = scene.createObject("AudioManager");
   audio.addComponent<AudioManager>().sounds = gameSounds(scene.engine().system<AudioSystem>());

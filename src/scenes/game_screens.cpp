@@ -72,7 +72,7 @@ void bind(Button& button, T& target, void (T::*op)()) {
 // A row of the 32 rank icons as inactive children named by rank value.
 void addRankIcons(Scene& scene, GameObject& parent, Vec2 size) {
   for (int r = 0; r <= 310; r += 10)
-    addPicture(scene, std::to_string(r), parent, RectLayout::at({.5f, .5f}, size),
+    addPicture(scene, std::to_string(r), parent, centred({.5f, .5f}, size),
                picture(scene, "rank_" + std::to_string(r)))
         .gameObject()
         .setActive(false);
@@ -92,7 +92,7 @@ RichText& addCoinPill(Scene& scene, const std::string& name, GameObject& parent,
 }
 
 GameObject& bossBanner(Scene& scene, const std::string& name, GameObject& parent, float y) {
-  UiImage& b = addPicture(scene, name, parent, RectLayout::at({.5f, 1}, {760, 190}, {0, y}),
+  UiImage& b = addPicture(scene, name, parent, centred({.5f, 1}, {760, 190}, {0, y}),
                           picture(scene, "boss_banner"));
   addText(scene, "caption", b.gameObject(), RectLayout::stretch(), "BOSS 战", 72, kPaper);
   b.gameObject().setActive(false);
@@ -108,57 +108,52 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   // ---- Drawing screen.
   GameObject& draw = addLayer(scene, "DrawLayer", canvas);
   ui.DrawLayer = &draw;
-  ui.draw_moneyCaption =
-      &addCoinPill(scene, "draw_coins", draw, RectLayout::at({0, 1}, {340, 110}, {200, -90}),
-                   "draw_moneyCaption");
-  Button& settings = addButton(scene, "btnSettings", draw,
-                               RectLayout::at({1, 1}, {130, 110}, {-90, -90}), "设置", 40, kCalm);
+  ui.draw_moneyCaption = &addCoinPill(scene, "draw_coins", draw,
+                                      centred({0, 1}, {340, 110}, {200, -90}), "draw_moneyCaption");
+  Button& settings = addButton(scene, "btnSettings", draw, centred({1, 1}, {130, 110}, {-90, -90}),
+                               "设置", 40, kCalm);
   bind(settings, ui, &UIManager::ShowSettings);
-  Button& more = addButton(scene, "btnMoreGame", draw,
-                           RectLayout::at({1, 1}, {130, 110}, {-90, -220}), "更多", 40, kCalm);
+  Button& more = addButton(scene, "btnMoreGame", draw, centred({0, 1}, {150, 100}, {115, -330}),
+                           "更多", 40, kCalm);
   ui.btnMoreGame = &more.gameObject();
   bind(more, ui, &UIManager::onClickMoreGame);
   ui.draw_bossBanner = &bossBanner(scene, "draw_bossBanner", draw, -250);
-  Button& reset =
-      addButton(scene, "btnResetRV", draw, RectLayout::at({1, .5f}, {300, 110}, {-170, 260}),
-                "▶ 换对手", 44, kVideo);
+  Button& reset = addButton(scene, "btnResetRV", draw, centred({1, .5f}, {300, 110}, {-170, 260}),
+                            "▶ 换对手", 44, kVideo);
   ui.btnResetRV = &reset.gameObject();
   bind(reset, ui, &UIManager::ResetRV);
-  Button& cannon =
-      addButton(scene, "btnRVCannon", draw, RectLayout::at({1, .5f}, {300, 110}, {-170, 130}),
-                "▶ 加大炮", 44, kVideo);
+  Button& cannon = addButton(scene, "btnRVCannon", draw, centred({1, .5f}, {300, 110}, {-170, 130}),
+                             "▶ 加大炮", 44, kVideo);
   ui.btnRVCannon = &cannon.gameObject();
   ui.draw_RVButtons = {ui.btnRVCannon};
   if (LevelManager* lm = scene.findObjectOfType<LevelManager>(true))
     bind(cannon, *lm, &LevelManager::AddCannonRV);
   // The promotion sits on the cannon offer and goes with it.
   Text& promo = addText(scene, "draw_cannonPromo", cannon.gameObject(),
-                        RectLayout::at({.5f, 0}, {300, 60}, {0, -40}), "大炮更强!", 36, kAccent);
+                        centred({.5f, 0}, {300, 60}, {0, -40}), "大炮更强!", 36, kAccent);
   ui.draw_cannonPromo = &promo.gameObject();
   GameObject& upgrades = addUiObject(scene, "upgradePanel", draw,
                                      RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, 40}, {-80, 260}});
   upgrades.setActive(false);
   ui.upgradePanel = &upgrades;
-  // The ink gauge's place, filled by the drawing.
-  addUiObject(scene, "InkGauge", draw, RectLayout::at({0, .5f}, {110, 620}, {90, 120}));
-  Button& fight = addButton(scene, "draw_fightBtn", draw,
-                            RectLayout::at({.5f, 0}, {520, 170}, {0, 420}), "开战!", 80, kGo);
+  Button& fight = addButton(scene, "draw_fightBtn", draw, centred({.5f, 0}, {520, 170}, {0, 420}),
+                            "开战!", 80, kGo);
   ui.draw_fightBtn = &fight.gameObject();
   bind(fight, gc, &GameController::StartFight);
   Button& redraw = addButton(scene, "draw_restartBtn", draw,
-                             RectLayout::at({0, 0}, {220, 130}, {150, 440}), "重画", 52, kCalm);
+                             centred({0, 0}, {220, 130}, {150, 420}), "重画", 52, kCalm);
   ui.draw_restartBtn = &redraw.gameObject();
   if (Draw* d = scene.findObjectOfType<Draw>(true)) bind(redraw, *d, &Draw::ClrScr);
-  Text& hint = addText(scene, "tutorial", draw, RectLayout::at({.5f, .5f}, {900, 120}, {0, -40}),
+  Text& hint = addText(scene, "tutorial", draw, centred({.5f, .5f}, {900, 120}, {0, 330}),
                        "用手指画一辆战车!", 64, kInk);
   gc.tutorialObject = &hint.gameObject();
 
   // ---- Fight screen.
   GameObject& play = addLayer(scene, "GameplayLayer", canvas);
   ui.GameplayLayer = &play;
-  GameObject& nick = addPanel(scene, "PlayerNickWidget", play,
-                              RectLayout::at({0, 1}, {300, 150}, {170, -100}), kPanel)
-                         .gameObject();
+  GameObject& nick =
+      addPanel(scene, "PlayerNickWidget", play, centred({0, 1}, {300, 150}, {170, -100}), kPanel)
+          .gameObject();
   GameObject& rankIcons = addUiObject(
       scene, "Rank", nick, RectLayout{{0, .5f}, {0, .5f}, {0, .5f}, {10, 0}, {120, 120}});
   addRankIcons(scene, rankIcons, {120, 120});
@@ -166,7 +161,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
       &addRichText(scene, "play_rankText", nick,
                    RectLayout{{0, 0}, {1, 1}, {.5f, .5f}, {60, 0}, {-140, 0}}, "0", 64);
   GameObject& enemy =
-      addPanel(scene, "EnemyWidget", play, RectLayout::at({1, 1}, {420, 150}, {-230, -100}), kPanel)
+      addPanel(scene, "EnemyWidget", play, centred({1, 1}, {420, 150}, {-230, -100}), kPanel)
           .gameObject();
   ui.play_enemyNick = &addText(scene, "play_enemyNick", enemy,
                                RectLayout{{0, 0}, {1, 1}, {.5f, .5f}, {-30, 0}, {-90, 0}}, "", 44);
@@ -177,15 +172,13 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
     flag.gameObject().setActive(false);
     ui.play_enemyFlags.push_back(&flag.gameObject());
   }
-  ui.play_moneyCaption =
-      &addCoinPill(scene, "play_coins", play, RectLayout::at({.5f, 1}, {300, 100}, {0, -250}),
-                   "play_moneyCaption");
+  ui.play_moneyCaption = &addCoinPill(
+      scene, "play_coins", play, centred({.5f, 1}, {300, 100}, {0, -250}), "play_moneyCaption");
   ui.scoreText =
-      &addText(scene, "scoreText", play, RectLayout::at({.5f, 1}, {300, 60}, {0, -330}), "0", 40);
+      &addText(scene, "scoreText", play, centred({.5f, 1}, {300, 60}, {0, -330}), "0", 40);
   ui.play_bossBanner = &bossBanner(scene, "play_bossBanner", play, -420);
-  Button& playRestart =
-      addButton(scene, "play_restartBtn", play, RectLayout::at({1, 0}, {240, 120}, {-150, 120}),
-                "重来", 48, kCalm);
+  Button& playRestart = addButton(scene, "play_restartBtn", play,
+                                  centred({1, 0}, {240, 120}, {-150, 120}), "重来", 48, kCalm);
   ui.play_restartBtn = &playRestart.gameObject();
   bind(playRestart, gc, &GameController::RestartWhilePlay);
 
@@ -193,7 +186,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   GameObject& welcome = addLayer(scene, "WelcomeLayer", canvas);
   ui.WelcomeLayer = &welcome;
   UiImage& card =
-      addPanel(scene, "card", welcome, RectLayout::at({.5f, .5f}, {860, 360}, {0, 200}), kPanel);
+      addPanel(scene, "card", welcome, centred({.5f, 1}, {760, 260}, {0, -520}), kPanel);
   card.setRaycastTarget(false);
   addText(scene, "title", card.gameObject(),
           RectLayout{{0, .5f}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, "开战!", 110, kAccent);
@@ -204,23 +197,22 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   GameObject& win = addLayer(scene, "WinLayer", canvas);
   ui.WinLayer = &win;
   addShade(scene, win);
-  addText(scene, "title", win, RectLayout::at({.5f, 1}, {900, 160}, {0, -260}), "胜利!", 130,
-          kAccent);
-  ui.win_moneyCaption = &addCoinPill(
-      scene, "win_coins", win, RectLayout::at({0, 1}, {340, 110}, {200, -90}), "win_moneyCaption");
+  addText(scene, "title", win, centred({.5f, 1}, {900, 160}, {0, -260}), "胜利!", 130, kAccent);
+  ui.win_moneyCaption = &addCoinPill(scene, "win_coins", win,
+                                     centred({0, 1}, {340, 110}, {200, -90}), "win_moneyCaption");
   GameObject& coinsPanel =
-      addUiObject(scene, "CoinsPanel", win, RectLayout::at({.5f, .5f}, {600, 160}, {0, 330}));
+      addUiObject(scene, "CoinsPanel", win, centred({.5f, .5f}, {600, 160}, {0, 330}));
   addPicture(scene, "coin", coinsPanel,
              RectLayout{{0, .5f}, {0, .5f}, {0, .5f}, {40, 0}, {130, 130}}, picture(scene, "coin"));
   addRichText(scene, "CoinsCaption", coinsPanel,
               RectLayout{{0, 0}, {1, 1}, {.5f, .5f}, {80, 0}, {-180, 0}}, "+0", 100, kAccent);
   // Rank progress: slider from -1 (just ranked up) to 9, the two rank ends beside it.
   GameObject& bar =
-      addUiObject(scene, "progressBar", win, RectLayout::at({.5f, .5f}, {900, 200}, {0, 60}));
+      addUiObject(scene, "progressBar", win, centred({.5f, .5f}, {900, 200}, {0, 60}));
   bar.addComponent<AnimationTrigger>().addClip(popupClip());
   ui.progressBar = &bar;
-  UiImage& track = addPanel(scene, "win_progressBarSlider", bar,
-                            RectLayout::at({.5f, .5f}, {560, 44}), {0.1f, 0.1f, 0.15f, 1});
+  UiImage& track = addPanel(scene, "win_progressBarSlider", bar, centred({.5f, .5f}, {560, 44}),
+                            {0.1f, 0.1f, 0.15f, 1});
   track.setRaycastTarget(false);
   Slider& slider = track.gameObject().addComponent<Slider>();
   GameObject& fillArea =
@@ -232,43 +224,40 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   slider.setInteractable(false);
   ui.win_progressBarSlider = &slider;
   GameObject& ranks = addUiObject(scene, "Ranks", bar, RectLayout::stretch());
-  addRankIcons(scene,
-               addUiObject(scene, "Left", ranks, RectLayout::at({0, .5f}, {150, 150}, {75, 0})),
+  addRankIcons(scene, addUiObject(scene, "Left", ranks, centred({0, .5f}, {150, 150}, {75, 0})),
                {150, 150});
-  addRankIcons(scene,
-               addUiObject(scene, "Right", ranks, RectLayout::at({1, .5f}, {150, 150}, {-75, 0})),
+  addRankIcons(scene, addUiObject(scene, "Right", ranks, centred({1, .5f}, {150, 150}, {-75, 0})),
                {150, 150});
-  addRichText(scene, "FirstLevel", bar, RectLayout::at({0, 0}, {150, 60}, {75, -20}), "0", 48);
-  addRichText(scene, "LastLevel", bar, RectLayout::at({1, 0}, {150, 60}, {-75, -20}), "10", 48);
+  addRichText(scene, "FirstLevel", bar, centred({0, 0}, {150, 60}, {75, -20}), "0", 48);
+  addRichText(scene, "LastLevel", bar, centred({1, 0}, {150, 60}, {-75, -20}), "10", 48);
   GameObject& rankUp =
-      addPanel(scene, "win_rankUp", win, RectLayout::at({.5f, .5f}, {560, 520}, {0, -330}), kPanel)
+      addPanel(scene, "win_rankUp", win, centred({.5f, .5f}, {560, 520}, {0, -330}), kPanel)
           .gameObject();
   ui.win_rankUp = &rankUp;
-  addText(scene, "title", rankUp, RectLayout::at({.5f, 1}, {520, 90}, {0, -60}), "段位提升!", 64,
-          kAccent);
-  addRankIcons(scene, addUiObject(scene, "Icon", rankUp, RectLayout::at({.5f, .5f}, {260, 260})),
+  addText(scene, "title", rankUp, centred({.5f, 1}, {520, 90}, {0, -60}), "段位提升!", 64, kAccent);
+  addRankIcons(scene, addUiObject(scene, "Icon", rankUp, centred({.5f, .5f}, {260, 260})),
                {260, 260});
-  ui.win_rankText = &addRichText(scene, "win_rankText", rankUp,
-                                 RectLayout::at({.5f, 0}, {520, 90}, {0, 60}), "0", 72);
+  ui.win_rankText =
+      &addRichText(scene, "win_rankText", rankUp, centred({.5f, 0}, {520, 90}, {0, 60}), "0", 72);
   GameObject& rvButtons =
-      addUiObject(scene, "win_RvButtons", win, RectLayout::at({.5f, 0}, {900, 360}, {0, 420}));
+      addUiObject(scene, "win_RvButtons", win, centred({.5f, 0}, {900, 360}, {0, 420}));
   ui.win_RvButtons = &rvButtons;
-  bind(addButton(scene, "win_tripleCoinBtn", rvButtons,
-                 RectLayout::at({.5f, 1}, {620, 170}, {0, -85}), "▶ 三倍金币", 72, kVideo),
+  bind(addButton(scene, "win_tripleCoinBtn", rvButtons, centred({.5f, 1}, {620, 170}, {0, -85}),
+                 "▶ 三倍金币", 72, kVideo),
        ui, &UIManager::TripleCoinRV);
   // The way on while the offer hides Next.
-  bind(addButton(scene, "win_noThanksBtn", rvButtons, RectLayout::at({.5f, 0}, {360, 100}, {0, 50}),
+  bind(addButton(scene, "win_noThanksBtn", rvButtons, centred({.5f, 0}, {360, 100}, {0, 50}),
                  "不用了, 下一关", 44, {0.4f, 0.42f, 0.5f, 1}),
        gc, &GameController::NextLevel);
-  Button& next = addButton(scene, "win_NextButton", win,
-                           RectLayout::at({.5f, 0}, {520, 170}, {0, 420}), "下一关", 80, kGo);
+  Button& next = addButton(scene, "win_NextButton", win, centred({.5f, 0}, {520, 170}, {0, 420}),
+                           "下一关", 80, kGo);
   ui.win_NextButton = &next.gameObject();
   bind(next, gc, &GameController::NextLevel);
-  GameObject& burst = addUiObject(scene, "win_tripleCoinParticles", win,
-                                  RectLayout::at({.5f, .5f}, {600, 300}, {0, 330}));
+  GameObject& burst =
+      addUiObject(scene, "win_tripleCoinParticles", win, centred({.5f, .5f}, {600, 300}, {0, 330}));
   for (int i = 0; i < 7; ++i)
     addPicture(scene, "coin" + std::to_string(i), burst,
-               RectLayout::at({.5f, .5f}, {90, 90}, {-270.0f + 90.0f * i, (i % 2) * 80.0f - 40}),
+               centred({.5f, .5f}, {90, 90}, {-270.0f + 90.0f * i, (i % 2) * 80.0f - 40}),
                picture(scene, "coin"));
   burst.setActive(false);
   ui.win_tripleCoinParticles = &burst;
@@ -279,29 +268,26 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   GameObject& over = addLayer(scene, "GameoverLayer", canvas);
   ui.GameoverLayer = &over;
   addShade(scene, over);
-  addText(scene, "title", over, RectLayout::at({.5f, 1}, {900, 160}, {0, -360}), "失败", 130,
+  addText(scene, "title", over, centred({.5f, 1}, {900, 160}, {0, -360}), "失败", 130,
           {0.95f, 0.35f, 0.35f, 1});
   Button& rvRestart =
       addButton(scene, "over_rewardedRestartBtn", over,
-                RectLayout::at({.5f, .5f}, {400, 160}, {-220, -120}), "▶ 再战", 64, kVideo);
+                centred({.5f, .5f}, {400, 160}, {-220, -120}), "▶ 再战", 64, kVideo);
   ui.over_rewardedRestartBtn = &rvRestart.gameObject();
   bind(rvRestart, gc, &GameController::RewardedRestart);
-  Button& restart =
-      addButton(scene, "over_restartBtn", over, RectLayout::at({.5f, .5f}, {400, 160}, {220, -120}),
-                "重新开始", 64, kCalm);
+  Button& restart = addButton(scene, "over_restartBtn", over,
+                              centred({.5f, .5f}, {400, 160}, {220, -120}), "重新开始", 64, kCalm);
   ui.over_restartBtn = &restart.gameObject();
   bind(restart, gc, &GameController::RestartAfterLose);
-  Button& centred =
-      addButton(scene, "over_centeredRestartBtn", over,
-                RectLayout::at({.5f, .5f}, {520, 170}, {0, -120}), "重新开始", 72, kGo);
-  ui.over_centeredRestartBtn = &centred.gameObject();
-  bind(centred, gc, &GameController::RestartAfterLose);
-  Button& centredRv =
-      addButton(scene, "over_centeredRewardedRestartBtn", over,
-                RectLayout::at({.5f, .5f}, {520, 170}, {0, -120}), "▶ 再战", 72, kVideo);
+  Button& plainCentred = addButton(scene, "over_centeredRestartBtn", over,
+                                   centred({.5f, .5f}, {520, 170}, {0, -120}), "重新开始", 72, kGo);
+  ui.over_centeredRestartBtn = &plainCentred.gameObject();
+  bind(plainCentred, gc, &GameController::RestartAfterLose);
+  Button& centredRv = addButton(scene, "over_centeredRewardedRestartBtn", over,
+                                centred({.5f, .5f}, {520, 170}, {0, -120}), "▶ 再战", 72, kVideo);
   ui.over_centeredRewardedRestartBtn = &centredRv.gameObject();
   bind(centredRv, gc, &GameController::RewardedRestart);
-  bind(addButton(scene, "over_skipBtn", over, RectLayout::at({.5f, .5f}, {400, 110}, {0, -320}),
+  bind(addButton(scene, "over_skipBtn", over, centred({.5f, .5f}, {400, 110}, {0, -320}),
                  "▶ 跳过对手", 48, kVideo),
        gc, &GameController::RestartSkipOpponent);
   ui.over_LoadMsgAd = &addUiObject(scene, "over_LoadMsgAd", over,
@@ -311,28 +297,25 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   GameObject& settingsLayer = addLayer(scene, "SettingsLayer", canvas);
   ui.SettingsLayer = &settingsLayer;
   addShade(scene, settingsLayer);
-  GameObject& panel = addPanel(scene, "panel", settingsLayer,
-                               RectLayout::at({.5f, .5f}, {820, 760}, {0, 180}), kPanel)
-                          .gameObject();
-  addText(scene, "title", panel, RectLayout::at({.5f, 1}, {700, 110}, {0, -80}), "设置", 80,
-          kAccent);
-  addText(scene, "soundLabel", panel, RectLayout::at({.5f, .5f}, {300, 100}, {-160, 90}), "音效",
-          60);
+  GameObject& panel =
+      addPanel(scene, "panel", settingsLayer, centred({.5f, .5f}, {820, 760}, {0, 180}), kPanel)
+          .gameObject();
+  addText(scene, "title", panel, centred({.5f, 1}, {700, 110}, {0, -80}), "设置", 80, kAccent);
+  addText(scene, "soundLabel", panel, centred({.5f, .5f}, {300, 100}, {-160, 90}), "音效", 60);
   Button& soundBtn =
-      addButton(scene, "btnSwitchSound", panel, RectLayout::at({.5f, .5f}, {220, 100}, {160, 90}),
-                "", 40, {0.25f, 0.27f, 0.35f, 1});
+      addButton(scene, "btnSwitchSound", panel, centred({.5f, .5f}, {220, 100}, {160, 90}), "", 40,
+                {0.25f, 0.27f, 0.35f, 1});
   addText(scene, "bgOn", soundBtn.gameObject(), RectLayout::stretch(), "开", 56, kGo);
   addText(scene, "markOff", soundBtn.gameObject(), RectLayout::stretch(), "关", 56,
           {0.95f, 0.35f, 0.35f, 1});
   ui.btnSwitchSound = &soundBtn.gameObject().addComponent<SwitchBtn>();
   bind(soundBtn, ui, &UIManager::SetSoundSwitch);
-  Button& privacy =
-      addButton(scene, "settings_GDPRBtn", panel, RectLayout::at({.5f, .5f}, {460, 110}, {0, -80}),
-                "隐私政策", 52, kCalm);
+  Button& privacy = addButton(scene, "settings_GDPRBtn", panel,
+                              centred({.5f, .5f}, {460, 110}, {0, -80}), "隐私政策", 52, kCalm);
   ui.settings_GDPRBtn = &privacy.gameObject();
   bind(privacy, ui, &UIManager::OpenPrivacy);
-  bind(addButton(scene, "settings_closeBtn", panel, RectLayout::at({.5f, 0}, {360, 120}, {0, 100}),
-                 "关闭", 56, kGo),
+  bind(addButton(scene, "settings_closeBtn", panel, centred({.5f, 0}, {360, 120}, {0, 100}), "关闭",
+                 56, kGo),
        ui, &UIManager::HideSettings);
   ui.settings_LoadMsgAd = &addUiObject(scene, "settings_LoadMsgAd", settingsLayer,
                                        RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, 20}, {-80, 300}});
@@ -345,15 +328,15 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   ui.ExitLayer = &exit;
   addShade(scene, exit);
   GameObject& box =
-      addPanel(scene, "panel", exit, RectLayout::at({.5f, .5f}, {820, 520}, {0, 240}), kPanel)
+      addPanel(scene, "panel", exit, centred({.5f, .5f}, {820, 520}, {0, 240}), kPanel)
           .gameObject();
-  addText(scene, "question", box, RectLayout::at({.5f, 1}, {760, 160}, {0, -130}), "退出游戏?", 80,
+  addText(scene, "question", box, centred({.5f, 1}, {760, 160}, {0, -130}), "退出游戏?", 80,
           kPaper);
-  bind(addButton(scene, "exit_confirmBtn", box, RectLayout::at({.5f, 0}, {320, 140}, {-180, 110}),
-                 "退出", 60, {0.9f, 0.35f, 0.35f, 1}),
+  bind(addButton(scene, "exit_confirmBtn", box, centred({.5f, 0}, {320, 140}, {-180, 110}), "退出",
+                 60, {0.9f, 0.35f, 0.35f, 1}),
        ui, &UIManager::onClickExitGameBtn);
-  bind(addButton(scene, "exit_cancelBtn", box, RectLayout::at({.5f, 0}, {320, 140}, {180, 110}),
-                 "继续玩", 60, kGo),
+  bind(addButton(scene, "exit_cancelBtn", box, centred({.5f, 0}, {320, 140}, {180, 110}), "继续玩",
+                 60, kGo),
        ui, &UIManager::onCancelExitGameBtn);
   ui.exit_LoadMsgAd = &addUiObject(scene, "exit_LoadMsgAd", exit,
                                    RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, 20}, {-80, 300}});

@@ -40,6 +40,7 @@ void installGame(Engine& engine, const ServicesConfig& services) {
   hub.simulatedPublisher().setQuitHook([&engine] { engine.requestQuit(); });
   ServiceOverlay::create(engine);
   GameLayers::name(engine.layers());
+  GameLayers::configure(engine.system<PhysicsWorld2D>());
   registerGameTypes(engine.componentTypes());
   registerScenes(engine);
 }

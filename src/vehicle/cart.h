@@ -7,7 +7,8 @@
 
 namespace ink {
 
-/// The root component of a vehicle: its pieces by role and its drive strength.
+/// The root component of a vehicle: its pieces by role, the template of drawn pieces and the
+/// drive strength. Every part stays kinematic until Activate sets the cart loose.
 class Cart : public ComponentT<Cart> {
  public:
   static constexpr const char* kTypeName = "Cart";
@@ -17,16 +18,35 @@ class Cart : public ComponentT<Cart> {
         "complete", &Cart::complete)("isBoss", &Cart::isBoss);
   }
 
+  /// Beyond this distance from the seat a wheel has strayed and breaks.
+  static constexpr float kStrayDistance = 10;
+  static constexpr float kBossStrayDistance = 60;
+
   float thrust = 15;
+  /// Entry 0 is the template of every drawn piece.
   std::vector<Ref<Piece>> pieceReferences;
   std::vector<Ref<Piece>> wheels;
+  /// Entry 0 is fixed to the seat at the fight start; entries may be missing.
   std::vector<Ref<Piece>> weapons;
   Ref<Piece> seat;
+  /// The body pieces: the template's own, then drawn ones in the order they were added.
   std::vector<Ref<Piece>> pieces;
   bool complete = false;
   Ref<Piece> frontWheel;
   Ref<Piece> backWheel;
   bool isBoss = false;
+
+  /// Sets every part loose, picks the front and back wheel and breaks wheels fixed to nothing.
+  void Activate();
+  /// Appends a drawn piece and keeps it kinematic until the fight.
+  void AddPiece(Piece& p);
+
+ protected:
+  void update() override;
 };
+
+/// Switches the rigid body of a piece between kinematic and simulated; a missing piece or
+/// body is skipped.
+void setKinematic(Piece* piece, bool kinematic);
 
 }  // namespace ink

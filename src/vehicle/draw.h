@@ -1,24 +1,87 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/fields.h"
+#include "engine/core/math.h"
+#include "engine/render/line_renderer.h"
+#include "engine/ui/slider.h"
+#include "vehicle/cart.h"
 
 namespace ink {
 
-class Cart;
-
-/// The drawing screen: turns strokes into pieces of the player's cart.
+/// The drawing screen: samples the pointer into a stroke, charges its length against the ink,
+/// cuts a finished stroke into pieces joined to each other and to earlier strokes, and lights
+/// up the predefined parts a stroke reaches. At the fight start it welds those parts on.
 class Draw : public ComponentT<Draw> {
  public:
   static constexpr const char* kTypeName = "Draw";
+  static void describe(Fields<Draw>& f) {
+    f("line", &Draw::line)("cursor", &Draw::cursor)("inkPot", &Draw::inkPot)(
+        "inkStart", &Draw::inkStart)("inkStep", &Draw::inkStep)("cart", &Draw::cart)(
+        "weaponPrefabs", &Draw::weaponPrefabs);
+  }
 
+  static constexpr float drawStep = 0.25f;
+  static constexpr float partStep = 0.55f;
+  /// Ink needed to start a stroke; also the largest pointer step appended as it is.
+  static constexpr float kStartInk = 0.5f;
+  /// How near a piece must be to count as linked, and the pointer to light a part up.
+  static constexpr float kLinkRadius = 1.6f;
+  /// Added to a wheel's x scale to give its own link radius.
+  static constexpr float kWheelMargin = 0.7f;
+  /// Ends nearer than this close a stroke into a loop.
+  static constexpr float kLoopClose = 1.375f;
+  /// The most recent pieces of a stroke never searched for its loop partner.
+  static constexpr int kLoopSkip = 10;
+  /// Pieces of a finished stroke appear this many seconds apart.
+  static constexpr float kAppearInterval = 0.025f;
+  static constexpr float kDrawZ = -2;
+  static constexpr Color kLowInkColor{0, 0.57f, 0.97f, 1};
+
+  Ref<LineRenderer> line;
+  Ref<GameObject> cursor;
+  /// The ink gauge, with the child labels "InkText" and "OutInkText".
+  Ref<Slider> inkPot;
+  float inkStart = 20;
+  float inkStep = 2;
   Ref<Cart> cart;
+  bool isNowDrawing = false;
+  /// The cart's pieces when Init ran: the predefined parts, never join candidates.
+  std::vector<Ref<Piece>> builtinPieces;
+  float ink = 0;
+  std::vector<Ref<GameObject>> weaponPrefabs;
 
-  /// Prepares a new cart for drawing.
-  void Init() {}
-  /// Joins the predefined parts to the drawn pieces at the fight start.
-  void Activate() {}
-  /// Removes the drawn pieces and refills the ink.
-  void ClrScr() {}
+  float Ink() const { return ink; }
+  /// Stores the ink and shows it; below zero the stroke stops and the gauge shakes.
+  void Ink(float v);
+
+  /// Prepares a new cart for drawing and fills the ink.
+  void Init();
+  /// Welds the predefined parts to the drawn pieces and hides the link marks.
+  void Activate();
+  void MarkLink(Piece& item, bool conn);
+  /// Lights up the predefined parts near the pointer; never clears a mark.
+  void quickCheck(Vec2 cursorPos);
+  /// Recomputes every link mark from the pieces present.
+  void CheckJoints();
+  /// Removes every drawn piece and refills the ink.
+  void ClrScr();
+  /// Ends the stroke; unless interrupted, cuts it into pieces.
+  void FinalizeDraw(bool interrupt);
+
+ protected:
+  void update() override;
+
+ private:
+  Piece* FindNearestPiece(const Piece& p, const std::vector<Ref<Piece>>& pieces, int offset) const;
+  static void Join(Piece* a, Piece* b);
+  bool isBuiltIn(const Piece* p) const;
+  bool isWheel(const Piece* p) const;
+  void shakeGauge();
+  void showInkLabels(bool outOfInk);
+  GameObject* inkLabel(const char* name) const;
+  void stepStroke(const Vec3& c);
 };
 
 }  // namespace ink

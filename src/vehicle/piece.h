@@ -1,26 +1,77 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "engine/core/fields.h"
+#include "engine/core/math.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/timing/tween.h"
 
 namespace ink {
 
 class Cart;
+class PieceVisual;
+class Rigidbody2D;
 
-/// The component on every physical part of a vehicle.
+/// The component on every physical part of a vehicle: health, link marks, visual variants
+/// and the fixed joints by which it holds other pieces. A joint sits on the piece that asked
+/// for it and holds the other piece's body.
 class Piece : public ComponentT<Piece> {
  public:
   static constexpr const char* kTypeName = "Piece";
   static void describe(Fields<Piece>& f) {
-    f("body", &Piece::body)("hp", &Piece::hp)("damage", &Piece::damage)("price", &Piece::price);
+    f("body", &Piece::body)("hp", &Piece::hp)("damage", &Piece::damage)("price", &Piece::price)(
+        "collidePS", &Piece::collidePS)("collideStrongPS", &Piece::collideStrongPS)(
+        "collideCritical", &Piece::collideCritical)("outline", &Piece::outline)("visuals",
+                                                                                &Piece::visuals);
   }
 
   Ref<GameObject> body;
   float hp = 100;
   float damage = 1;
   int price = 1;
+  Ref<ParticleSystem> collidePS;
+  Ref<ParticleSystem> collideStrongPS;
+  Ref<ParticleSystem> collideCritical;
   bool alive = true;
+  /// Shown as linked on the drawing screen.
   bool check = false;
+  /// The cart on the parent object, if any.
   Ref<Cart> cart;
+  Ref<SpriteRenderer> outline;
+  Ref<SpriteRenderer> checkbox;
+  std::vector<Ref<GameObject>> visuals;
+  Ref<PieceVisual> currentVisual;
+  /// Seconds during which contacts cannot hit the piece again.
+  float cooldown = 0;
+  float baseHP = 100;
+  Ref<Rigidbody2D> rb;
+
+  /// Welds this piece to `to` in their current relative pose; a poking weapon refuses.
+  void Join(Piece& to);
+  /// One scale punch at a time: a call while one runs does nothing.
+  void PunchScale(Vec3 punch, float duration);
+  bool punching() const { return twPunch_.value.has_value(); }
+  void ResetCooldown() { cooldown = 0.2f; }
+  /// Shows the visual variant that matches the health upgrade level.
+  void UpdateVisual();
+  /// Turns the piece towards a neighbour, as the current variant asks.
+  void PlaceVisual(const Piece& neighbor);
+  /// Lowers health and recolours; at 0 the piece breaks: no more damage, no joints holding
+  /// it to its cart, layer "DeadParts".
+  void Hit(float amount);
+
+ protected:
+  void awake() override;
+  void update() override;
+
+ private:
+  void breakApart();
+  void recolour();
+
+  NotCopied<std::optional<Tween>> twPunch_;
 };
 
 }  // namespace ink

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/fields.h"
+#include "engine/render/animation_trigger.h"
 
 namespace ink {
 
@@ -15,10 +16,14 @@ class Weapon : public ComponentT<Weapon> {
   }
 
   Ref<GameObject> stickPoint;
+  /// A poking weapon makes no joints of its own; others may still join to it.
   bool poking = false;
   bool animatePoke = false;
-  /// The weapon's own animation component.
-  Ref<Component> pokeAnim;
+  /// The weapon's own animation; taken only in the cohort that pokes.
+  Ref<AnimationTrigger> pokeAnim;
+
+ protected:
+  void start() override;
 };
 
 }  // namespace ink

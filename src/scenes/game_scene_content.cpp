@@ -1,0 +1,180 @@
+#include "scenes/game_scene_content.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/resources.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_image.h"
+#include "game/game_controller.h"
+#include "levels/level_manager.h"
+#include "levels/template_cart.h"
+#include "levels/world_label.h"
+#include "ui/ui_manager.h"
+#include "vehicle/draw.h"
+
+namespace ink {
+namespace {
+
+// The drawing screen is framed orthographically around the player's cart at (-2, 0); the
+// arena camera looks at both start positions from far enough for a portrait screen.
+constexpr Vec3 kDrawingCameraAt{-2, 3, -10};
+constexpr float kDrawingHalfHeight = 6.5f;
+constexpr Vec3 kArenaCameraAt{7.5f, 5, -48};
+constexpr Color kSky{0.55f, 0.8f, 0.98f, 1};
+// Screen pixels of the opponent's name, under its preview at the top right.
+constexpr Vec2 kNameOffset{300, 560};
+
+const char* const kArenas[] = {"Arena_Meadow", "Arena_Dunes", "Arena_Frost"};
+const char* const kBossArenas[] = {"BossArena_Forge", "BossArena_Storm"};
+const char* const kBlueprints[] = {"Jouster", "Highrider", "Lowslung"};
+
+GameObject& arenaCopy(Scene& scene, const std::string& name) {
+  return scene.instantiate(scene.engine().resources().requireTemplate("Prefabs/Arenas/" + name));
+}
+
+Text& label(Scene& scene, const char* name, GameObject& parent, const RectLayout& layout,
+            std::string text, int size, Color color) {
+  Text& t = addUiObject(scene, name, parent, layout).addComponent<Text>();
+  t.setText(std::move(text));
+  t.setFontSize(size);
+  t.setColor(color);
+  return t;
+}
+
+Slider& inkGauge(Scene& scene, GameObject& parent) {
+  UiImage& track =
+      addUiObject(scene, "inkPot", parent, RectLayout::at({0, 1}, {520, 56}, {40, -200}))
+          .addComponent<UiImage>();
+  track.setColor({0.12f, 0.16f, 0.3f, 0.85f});
+  Slider& slider = track.gameObject().addComponent<Slider>();
+  slider.setInteractable(false);
+  GameObject& area = addUiObject(scene, "fill_area", track.gameObject(), RectLayout::stretch(6));
+  UiImage& fill = addUiObject(scene, "fill", area, RectLayout::stretch()).addComponent<UiImage>();
+  fill.setColor({0.16f, 0.45f, 0.95f, 1});
+  fill.setRaycastTarget(false);
+  slider.setFillRect(fill.gameObject().getComponent<RectTransform>());
+  label(scene, "InkText", track.gameObject(), RectLayout::stretch(), "墨水", 40, {1, 1, 1, 1});
+  label(scene, "OutInkText", track.gameObject(), RectLayout::stretch(), "墨水用完了", 40,
+        {1, 0.35f, 0.3f, 1})
+      .gameObject()
+      .setActive(false);
+  return slider;
+}
+
+/// Squared paper behind the blueprint, in tiles of four world units.
+void drawingBoard(Scene& scene, GameObject& parent) {
+  GameObject& board = scene.createObject("DrawingBoard", &parent.transform());
+  for (int ty = 0; ty < 4; ++ty)
+    for (int tx = 0; tx < 2; ++tx) {
+      GameObject& tile = scene.createObject("tile", &board.transform());
+      tile.transform().setPosition({-4 + 4.0f * static_cast<float>(tx), -1.0f + 4.0f * ty, 1.5f});
+      SpriteRenderer& s = tile.addComponent<SpriteRenderer>();
+      s.setSpritePath("Sprites/board");
+      s.setPixelsPerUnit(32);
+      s.setSortingOrder(-10);
+    }
+}
+
+/// The holder of the opponent's still preview and its four named children.
+GameObject& previewHolder(Scene& scene, GameObject& canvas) {
+  GameObject& thumb = scene.createObject("EnemyThumb");
+  thumb.transform().setPosition({0.2f, 6.2f, 0});
+  scene.createObject("EnemyCart", &thumb.transform());
+  scene.createObject("EnemyCartTop", &thumb.transform()).transform().setLocalPosition({0, 1.6f, 0});
+  GameObject& loading = scene.createObject("Loading", &thumb.transform());
+  loading.transform().setLocalPosition({0, 1, 0});
+  loading.transform().setLocalScale(Vec3(0.5f));
+  loading.addComponent<MeshRenderer>().setMesh(MeshKind::Sphere);
+  loading.getComponent<MeshRenderer>()->material().color = {0.6f, 0.6f, 0.65f, 1};
+  GameObject& name = scene.createObject("OpponentName", &thumb.transform());
+  name.transform().setLocalPosition({0, -0.4f, 0});
+  WorldLabel& text = name.addComponent<WorldLabel>();
+  text.mirror = &label(scene, "OpponentNameText", canvas,
+                       RectLayout::at({0.5f, 0.5f}, {460, 70}, kNameOffset), "Loading", 40,
+                       {0.85f, 0.15f, 0.15f, 1});
+  return thumb;
+}
+
+}  // namespace
+
+void addFightContent(Scene& scene, GameController& gc, UIManager& ui) {
+  Engine& engine = scene.engine();
+  Resources& resources = engine.resources();
+
+  GameObject& sun = scene.createObject("Light");
+  sun.transform().setEulerAngles({40, -25, 0});
+  sun.addComponent<Light>();
+
+  GameObject& arenaCamera = scene.createObject("ArenaCamera");
+  arenaCamera.transform().setPosition(kArenaCameraAt);
+  Camera& fightView = arenaCamera.addComponent<Camera>();
+  fightView.setFieldOfView(50);
+  fightView.setBackgroundColor(kSky);
+
+  // The drawing camera is the main one: the pointer is read through it while drawing.
+  GameObject& drawingCamera = *gc.drawingCamera;
+  drawingCamera.setTag("MainCamera");
+  drawingCamera.transform().setPosition(kDrawingCameraAt);
+  Camera& drawView = drawingCamera.addComponent<Camera>();
+  drawView.setOrthographic(true);
+  drawView.setOrthographicSize(kDrawingHalfHeight);
+  drawView.setDepth(1);
+  drawView.setBackgroundColor(kSky);
+
+  // The screens are built already: the drawing screen's gauge and the preview's name go on them.
+  GameObject& canvas = ui.gameObject();
+  GameObject& drawLayer = *ui.DrawLayer;
+
+  Draw& draw = *scene.findObjectOfType<Draw>();
+  GameObject& lineObject = scene.createObject("StrokeLine");
+  LineRenderer& line = lineObject.addComponent<LineRenderer>();
+  line.setWidth(0.14f);
+  line.setColor({0.1f, 0.2f, 0.55f, 1});
+  line.setSortingOrder(10);
+  draw.line = &line;
+  GameObject& cursor = scene.createObject("Cursor");
+  cursor.transform().setLocalScale(Vec3(0.6f));
+  SpriteRenderer& cursorSprite = cursor.addComponent<SpriteRenderer>();
+  cursorSprite.setSpritePath("Sprites/cursor");
+  cursorSprite.setPixelsPerUnit(32);
+  cursorSprite.setSortingOrder(20);
+  draw.cursor = &cursor;
+  draw.inkPot = &inkGauge(scene, drawLayer);
+
+  LevelManager& lm = *scene.findObjectOfType<LevelManager>();
+  GameObject& decor = scene.createObject("EditorDecor");
+  drawingBoard(scene, decor);
+  lm.editorDecor = &decor;
+  lm.enemyThumb = &previewHolder(scene, canvas);
+  for (const char* name : kArenas)
+    lm.arenas.emplace_back(&arenaCopy(scene, name));
+  for (const char* name : kBossArenas)
+    lm.bossArenas.emplace_back(&arenaCopy(scene, name));
+  for (const char* name : kBlueprints)
+    lm.blueprints.emplace_back(
+        &requireTemplateCart(resources, std::string("Prefabs/Blueprints/PlayerCart_") + name));
+  for (int i = 0; i < 3; ++i)
+    lm.bosses.emplace_back(
+        &requireTemplateCart(resources, "Prefabs/Bosses/Boss_" + std::to_string(i)));
+  // The openers: each blueprint in turn against gentle carts, one flag each.
+  for (int i = 0; i < 5; ++i) {
+    PairPlayerEnemy pair;
+    pair.player = lm.blueprints[static_cast<size_t>(i % 3)];
+    pair.enemy = &requireTemplateCart(resources, "Prefabs/Scripted/Opener_" + std::to_string(i));
+    pair.flag = i;
+    lm.predefinedPairs.push_back(pair);
+  }
+  lm.enemyMaterial = std::make_shared<Material>(Material{{0.85f, 0.2f, 0.2f, 1}});
+}
+
+}  // namespace ink

@@ -1,0 +1,37 @@
+#include "vehicle/wheel_visual.h"
+
+#include <algorithm>
+
+#include "economy/upgrade_manager.h"
+#include "engine/core/game_object.h"
+#include "game/game_controller.h"
+#include "game/game_layers.h"
+
+namespace ink {
+
+void WheelVisual::RotateWheels(float speed) {
+  if (rim) rim->transform().rotateLocal({0, 0, -speed});
+  if (tire) tire->transform().rotateLocal({0, 0, -speed});
+}
+
+void WheelVisual::UpdateVisuals() {
+  if (tireVisuals.size() < 2 || rimVisuals.size() < 2) return;
+  for (auto* list : {&tireVisuals, &rimVisuals})
+    for (const Ref<GameObject>& v : *list)
+      if (v && v->activeSelf()) v->setActive(false);
+  const GameController* gc = GameController::inst.get();
+  const int level = std::max(gc && gc->upgradeManager ? gc->upgradeManager->lvlSpeed : 1, 0);
+  const int tires = static_cast<int>(tireVisuals.size());
+  const int rims = static_cast<int>(rimVisuals.size());
+  // Past the last tire the last one stays, rather than reading beyond the list.
+  const int tireIndex = std::min(level / (2 * tires), tires - 1);
+  if (GameObject* t = tireVisuals[static_cast<size_t>(tireIndex)].get()) t->setActive(true);
+  GameObject* chosenRim = rimVisuals[static_cast<size_t>((level / 2) % rims)].get();
+  rotateRimPiece = nullptr;
+  if (!chosenRim) return;
+  chosenRim->setActive(true);
+  if (chosenRim->compareTag(GameTags::RotatingRim) && chosenRim->transform().childCount() > 0)
+    rotateRimPiece = &chosenRim->transform().child(0).gameObject();
+}
+
+}  // namespace ink

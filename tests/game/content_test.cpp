@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_collision.h>
+#include <box2d/b2_fixture.h>
+#include <sys/wait.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/core/resources.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics_world2d.h"
+#include "fight/enemy_controller.h"
+#include "fight/player_controller.h"
+#include "fight/rider.h"
+#include "game/game_layers.h"
+#include "levels/boss.h"
+#include "levels/level_manager.h"
+#include "support/temp_dir.h"
+#include "vehicle/weapon.h"
+#include "vehicle_fixture.h"
+
+namespace ink {
+namespace {
+
+using test::VehicleWorld;
+
+const char* const kOrdinaryArenas[] = {"Prefabs/Arenas/Arena_Meadow", "Prefabs/Arenas/Arena_Dunes",
+                                       "Prefabs/Arenas/Arena_Frost"};
+const char* const kBossArenas[] = {"Prefabs/Arenas/BossArena_Forge",
+                                   "Prefabs/Arenas/BossArena_Storm"};
+
+struct Span {
+  float left, right, top;
+};
+
+Span floorOf(VehicleWorld& v, const char* path) {
+  const GameObject& arena = v.engine().resources().requireTemplate(path);
+  const GameObject* floor = arena.find("Floor");
+  EXPECT_NE(floor, nullptr) << path;
+  if (!floor) return {};
+  EXPECT_EQ(floor->tag(), "Ground") << path;
+  EXPECT_EQ(floor->layer(), GameLayers::Ground) << path;
+  const auto* box = floor->getComponent<BoxCollider2D>();
+  const Vec3 p = floor->transform().localPosition();
+  return {p.x - box->size().x / 2, p.x + box->size().x / 2, p.y + box->size().y / 2};
+}
+
+/// What is wrong with a cart copied into the scene at its start position, or "".
+std::string problemsAtRest(VehicleWorld& v, GameObject& copy, const std::vector<Span>& floors) {
+  v.engine().system<PhysicsWorld2D>().syncTransforms();
+  std::vector<const Collider2D*> colliders;
+  for (const Collider2D* c : copy.getComponentsInChildren<Collider2D>())
+    colliders.push_back(c);
+  std::string out;
+  b2AABB all{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+  for (const Collider2D* c : colliders)
+    for (const b2Fixture* f : c->fixtures()) {
+      all.Combine(f->GetAABB(0));
+    }
+  for (const Span& s : floors) {
+    if (all.lowerBound.y < s.top - 0.02f)
+      out += "below the floor (" + std::to_string(all.lowerBound.y) + "); ";
+    if (all.lowerBound.x < s.left || all.upperBound.x > s.right) out += "off the floor; ";
+  }
+  for (size_t i = 0; i < colliders.size(); ++i)
+    for (size_t j = i + 1; j < colliders.size(); ++j)
+      for (const b2Fixture* a : colliders[i]->fixtures())
+        for (const b2Fixture* b : colliders[j]->fixtures())
+          if (a->GetBody() != b->GetBody() &&
+              b2TestOverlap(a->GetShape(), 0, b->GetShape(), 0, a->GetBody()->GetTransform(),
+                            b->GetBody()->GetTransform()))
+            out += colliders[i]->gameObject().name + " overlaps " +
+                   colliders[j]->gameObject().name + "; ";
+  return out;
+}
+
+/// Every piece reaches the seat through joints (either way round).
+std::string unattached(const GameObject& root, const Cart& cart) {
+  std::map<const GameObject*, std::set<const GameObject*>> links;
+  for (const FixedJoint2D* j : root.getComponentsInChildren<FixedJoint2D>(true)) {
+    if (!j->connectedBody()) return j->gameObject().name + " has a joint to nothing";
+    links[&j->gameObject()].insert(&j->connectedBody()->gameObject());
+    links[&j->connectedBody()->gameObject()].insert(&j->gameObject());
+  }
+  std::set<const GameObject*> seen{&cart.seat->gameObject()};
+  std::vector<const GameObject*> todo{&cart.seat->gameObject()};
+  while (!todo.empty()) {
+    const GameObject* o = todo.back();
+    todo.pop_back();
+    for (const GameObject* n : links[o])
+      if (seen.insert(n).second) todo.push_back(n);
+  }
+  std::string out;
+  for (const Piece* p : root.getComponentsInChildren<Piece>(true))
+    if (!seen.count(&p->gameObject())) out += p->gameObject().name + " ";
+  return out;
+}
+
+void checkOpponent(VehicleWorld& v, const std::string& path, const std::vector<Span>& floors) {
+  SCOPED_TRACE(path);
+  const GameObject& t = v.engine().resources().requireTemplate(path);
+  const Cart* cart = t.getComponent<Cart>();
+  ASSERT_NE(cart, nullptr);
+  EXPECT_NE(t.getComponent<EnemyController>(), nullptr);
+  EXPECT_EQ(t.getComponent<PlayerController>(), nullptr);
+  ASSERT_TRUE(cart->seat);
+  const Rider* rider = cart->seat->gameObject().getComponent<Rider>();
+  ASSERT_NE(rider, nullptr);
+  EXPECT_TRUE(rider->isEnemy);
+  EXPECT_EQ(cart->seat->gameObject().tag(), "Player");
+  EXPECT_EQ(cart->seat->gameObject().layer(), GameLayers::EnemyLayer);
+  EXPECT_GE(cart->wheels.size(), 2u);
+  for (const Ref<Piece>& w : cart->wheels) {
+    ASSERT_TRUE(w);
+    const FixedJoint2D* j = w->gameObject().getComponent<FixedJoint2D>();
+    EXPECT_TRUE(j && j->connectedBody()) << w->gameObject().name << " has a joint of its own";
+    EXPECT_EQ(w->gameObject().layer(), GameLayers::EnemyWeaponLayer);
+  }
+  ASSERT_FALSE(cart->weapons.empty());
+  for (const Ref<Piece>& w : cart->weapons) {
+    ASSERT_TRUE(w);
+    EXPECT_NE(w->gameObject().getComponent<Weapon>(), nullptr);
+    EXPECT_EQ(w->gameObject().layer(), GameLayers::EnemyWeaponLayer);
+    EXPECT_EQ(w->gameObject().tag(), "PlayerSpear");
+  }
+  for (const Ref<Piece>& p : cart->pieces)
+    EXPECT_EQ(p->gameObject().layer(), GameLayers::EnemyLayer) << p->gameObject().name;
+  EXPECT_EQ(unattached(t, *cart), "");
+  for (const Rigidbody2D* rb : t.getComponentsInChildren<Rigidbody2D>(true))
+    EXPECT_TRUE(rb->isKinematic()) << rb->gameObject().name;
+
+  GameObject& copy = v.scene().instantiate(t, LevelManager::kEnemyStart, kQuatIdentity);
+  copy.transform().setLocalScale({-1, 1, 1});
+  EXPECT_EQ(problemsAtRest(v, copy, floors), "");
+  v.engine().destroy(copy);
+  v.frames(1);
+}
+
+TEST(Content, EveryOpponentTemplateIsWellFormedAndGrowsStronger) {
+  VehicleWorld v;
+  std::vector<Span> floors;
+  for (const char* a : kOrdinaryArenas)
+    floors.push_back(floorOf(v, a));
+  float lastHp = 0, lastDamage = 0;
+  for (int n = 0; n < LevelManager::kEnemyTemplates; ++n) {
+    const std::string path = LevelManager::kEnemyTemplatePrefix + std::to_string(n);
+    checkOpponent(v, path, floors);
+    const Cart* cart = v.engine().resources().requireTemplate(path).getComponent<Cart>();
+    ASSERT_FALSE(cart->pieces.empty());
+    const Piece& deck = *cart->pieces[0];
+    EXPECT_GT(deck.hp, lastHp) << path;
+    EXPECT_GT(deck.damage, lastDamage) << path;
+    lastHp = deck.hp;
+    lastDamage = deck.damage;
+  }
+}
+
+TEST(Content, OpenersAndBossesAreOpponentsTooAndBossesKnowTheirArena) {
+  VehicleWorld v;
+  std::vector<Span> ordinary, boss;
+  for (const char* a : kOrdinaryArenas)
+    ordinary.push_back(floorOf(v, a));
+  for (const char* a : kBossArenas)
+    boss.push_back(floorOf(v, a));
+  for (int i = 0; i < 5; ++i)
+    checkOpponent(v, "Prefabs/Scripted/Opener_" + std::to_string(i), ordinary);
+  for (int i = 0; i < 3; ++i) {
+    const std::string path = "Prefabs/Bosses/Boss_" + std::to_string(i);
+    checkOpponent(v, path, boss);
+    const GameObject& t = v.engine().resources().requireTemplate(path);
+    EXPECT_TRUE(t.getComponent<Cart>()->isBoss);
+    const Boss* b = t.getComponent<Boss>();
+    ASSERT_NE(b, nullptr);
+    EXPECT_GE(b->arenaID, 0);
+    EXPECT_LT(b->arenaID, 2);
+  }
+}
+
+TEST(Content, BlueprintsHaveSeatWheelsAndLanceAndNoBody) {
+  VehicleWorld v;
+  std::vector<Span> floors;
+  for (const char* a : kOrdinaryArenas)
+    floors.push_back(floorOf(v, a));
+  for (const char* name : {"Jouster", "Highrider", "Lowslung"}) {
+    const std::string path = std::string("Prefabs/Blueprints/PlayerCart_") + name;
+    SCOPED_TRACE(path);
+    const GameObject& t = v.engine().resources().requireTemplate(path);
+    const Cart* cart = t.getComponent<Cart>();
+    ASSERT_NE(cart, nullptr);
+    ASSERT_TRUE(cart->seat);
+    EXPECT_FALSE(cart->seat->gameObject().getComponent<Rider>()->isEnemy);
+    EXPECT_NE(cart->seat->gameObject().find("outline/checkmark"), nullptr);
+    EXPECT_EQ(cart->wheels.size(), 2u);
+    ASSERT_EQ(cart->weapons.size(), 1u);
+    EXPECT_EQ(cart->weapons[0]->gameObject().layer(), GameLayers::PlayerWeaponLayer);
+    EXPECT_EQ(cart->weapons[0]->gameObject().tag(), "PlayerSpear");
+    EXPECT_TRUE(cart->pieces.empty()) << "the body is what the player draws";
+    ASSERT_FALSE(cart->pieceReferences.empty());
+    ASSERT_TRUE(cart->pieceReferences[0]);
+    EXPECT_EQ(cart->pieceReferences[0]->gameObject().layer(), GameLayers::PlayerLayer);
+    EXPECT_NE(t.getComponent<PlayerController>(), nullptr);
+    GameObject& copy = v.scene().instantiate(t, LevelManager::kPlayerStart, kQuatIdentity);
+    EXPECT_EQ(problemsAtRest(v, copy, floors), "");
+  }
+}
+
+TEST(Content, ArenaFloorsEndSoThatCartsCanFallOut) {
+  VehicleWorld v;
+  for (const char* const* list : {kOrdinaryArenas, kBossArenas}) {
+    const size_t count = list == kOrdinaryArenas ? 3 : 2;
+    for (size_t i = 0; i < count; ++i) {
+      SCOPED_TRACE(list[i]);
+      const Span floor = floorOf(v, list[i]);
+      EXPECT_NEAR(floor.top, 0, 0.05f);
+      // Nothing solid beyond the floor's ends: a cart driven off them falls past -5.
+      const GameObject& arena = v.engine().resources().requireTemplate(list[i]);
+      EXPECT_FALSE(arena.activeSelf()) << "arenas wait hidden until chosen";
+      GameObject& copy = v.scene().instantiate(arena, Vec3(0), kQuatIdentity);
+      copy.setActive(true);
+      PhysicsWorld2D& world = v.engine().system<PhysicsWorld2D>();
+      for (float x : {floor.left - 0.5f, floor.right + 0.5f})
+        for (float y = 1; y > -6; y -= 0.25f)
+          EXPECT_EQ(world.overlapPoint({x, y}), nullptr) << x << ", " << y;
+      EXPECT_NE(world.overlapPoint({(floor.left + floor.right) / 2, -0.5f}), nullptr);
+      v.engine().destroy(copy);
+      v.frames(1);
+    }
+  }
+}
+
+TEST(Content, NamesListOrdinaryNamesThenOneBossNameEach) {
+  VehicleWorld v;
+  std::vector<std::string> names, bosses;
+  LevelManager::splitNames(v.engine().resources().requireText("names"), 3, names, bosses);
+  EXPECT_GE(names.size(), 150u);
+  ASSERT_EQ(bosses.size(), 3u);
+  for (const std::string& b : bosses)
+    EXPECT_FALSE(b.empty()) << "no empty line takes a boss's place";
+  const std::set<std::string> distinct(names.begin(), names.end());
+  EXPECT_EQ(distinct.size(), names.size());
+  EXPECT_EQ(distinct.count(""), 0u);
+}
+
+#ifdef INKCART_CONTENT_TOOL
+std::string bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// Hand edits of generated files, or a generator changed without writing its output again,
+// show up here.
+TEST(Content, CommittedFilesAreWhatTheGeneratorWrites) {
+  test::TempDir dir;
+  const std::string cmd =
+      std::string(INKCART_CONTENT_TOOL) + " " + (dir.path() / "out").string() + " > /dev/null";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  const std::filesystem::path committed = std::filesystem::path(INK_SOURCE_DIR) / "content";
+  int files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path() / "out")) {
+    if (!e.is_regular_file()) continue;
+    const auto rel = std::filesystem::relative(e.path(), dir.path() / "out");
+    ++files;
+    EXPECT_TRUE(bytes(e.path()) == bytes(committed / rel))
+        << rel << " differs from the generator's";
+  }
+  EXPECT_GT(files, LevelManager::kEnemyTemplates);
+}
+#endif
+
+}  // namespace
+}  // namespace ink

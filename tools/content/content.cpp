@@ -1,0 +1,681 @@
+// Writes the game's carts, arenas, names and sprites under a content folder. Everything comes
+// from the tables here and a fixed seed, so a run gives the same files byte for byte.
+//
+//   inkcart_content <content-dir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/image.h"
+#include "engine/render/image_io.h"
+
+namespace {
+
+using J = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+constexpr int kBox = 0, kCylinder = 1, kQuad = 2, kSphere = 3;
+constexpr int kKinematic = 1;
+constexpr int kEnemyTemplates = 234;
+constexpr float kGap = 0.05f;  // between parts at rest, so that none overlaps another
+
+/// A small deterministic generator (splitmix64), for the spreads of the designs.
+struct Rng {
+  uint64_t s;
+  uint64_t next() {
+    uint64_t z = (s += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+  }
+  float uniform(float a, float b) {
+    return a + (b - a) * static_cast<float>(next() >> 40) / static_cast<float>(1ull << 24);
+  }
+};
+
+// Printed as doubles, so that 0.6 reads as 0.6 and not as the float nearest it.
+double round3(float v) {
+  return std::round(static_cast<double>(v) * 1000.0) / 1000.0;
+}
+J vec(float x, float y, float z) {
+  return J::array({round3(x), round3(y), round3(z)});
+}
+J color(float r, float g, float b) {
+  return J::array({round3(r), round3(g), round3(b), 1});
+}
+
+J hsv(float h, float s, float v) {
+  h = std::fmod(h, 1.0f) * 6;
+  const int i = static_cast<int>(h);
+  const float f = h - static_cast<float>(i);
+  const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+  switch (i % 6) {
+    case 0:
+      return color(v, t, p);
+    case 1:
+      return color(q, v, p);
+    case 2:
+      return color(p, v, t);
+    case 3:
+      return color(p, q, v);
+    case 4:
+      return color(t, p, v);
+    default:
+      return color(v, p, q);
+  }
+}
+
+J object(const std::string& name, float x = 0, float y = 0, float z = 0) {
+  J o;
+  o["name"] = name;
+  o["position"] = vec(x, y, z);
+  return o;
+}
+
+J mesh(int kind, const J& rgb) {
+  return {{"type", "MeshRenderer"}, {"mesh", kind}, {"material", {{"color", rgb}}}};
+}
+
+/// A drawn shape child: a built-in mesh scaled to size.
+J visual(const std::string& name, int kind, J rgb, float sx, float sy, float sz, float x = 0,
+         float y = 0, float z = 0, float rotZ = 0) {
+  J o = object(name, x, y, z);
+  if (rotZ != 0) o["rotation"] = vec(0, 0, rotZ);
+  o["scale"] = vec(sx, sy, sz);
+  o["components"] = J::array({mesh(kind, std::move(rgb))});
+  return o;
+}
+
+void add(J& parent, J child) {
+  parent["children"].push_back(std::move(child));
+}
+
+/// The components of a physical part: a kinematic body, its collider and the Piece.
+J partComponents(J collider, float mass, J piece) {
+  J body = {{"type", "Rigidbody2D"}, {"bodyType", kKinematic}, {"mass", round3(mass)}};
+  J p = {{"type", "Piece"}};
+  for (auto& [k, v] : piece.items())
+    p[k] = v;
+  return J::array({body, std::move(collider), p});
+}
+J box(float w, float h) {
+  return {{"type", "BoxCollider2D"}, {"size", J::array({round3(w), round3(h)})}};
+}
+J circle(float r) {
+  return {{"type", "CircleCollider2D"}, {"radius", round3(r)}, {"friction", 0.9}};
+}
+J joint(const std::string& to) {
+  return {{"type", "FixedJoint2D"}, {"connectedBody", to}};
+}
+
+/// The marks a predefined part of the player's cart shows on the drawing screen.
+J outlineMarks(float size) {
+  J outline = object("outline", 0, 0, -0.6f);
+  outline["scale"] = vec(size, size, 1);
+  outline["components"] = J::array(
+      {{{"type", "SpriteRenderer"}, {"sprite", "Sprites/outline"}, {"pixelsPerUnit", 64}}});
+  J check = object("checkmark", 0.35f, 0.35f, -0.05f);
+  check["scale"] = vec(0.6f, 0.6f, 1);
+  check["active"] = false;
+  check["components"] = J::array(
+      {{{"type", "SpriteRenderer"}, {"sprite", "Sprites/checkmark"}, {"pixelsPerUnit", 64}}});
+  add(outline, std::move(check));
+  return outline;
+}
+
+struct Side {
+  std::string body, weapon, wheel;  // layers
+  J bodyColor, trimColor, riderColor, weaponColor, tireColor;
+  bool enemy;
+};
+
+/// A seat with the rider on it: the piece is the seat box, the figure sits above it.
+J seat(const Side& side, float x, float y, float hp, float damage) {
+  J s = object("Seat", x, y);
+  s["layer"] = side.body;
+  s["tag"] = "Player";
+  J comps = partComponents(box(0.8f, 0.4f), 1.0f,
+                           {{"body", "Seat/Body"}, {"hp", round3(hp)}, {"damage", round3(damage)}});
+  comps.push_back({{"type", "Rider"}, {"isEnemy", side.enemy}});
+  s["components"] = comps;
+  add(s, visual("Body", kBox, side.trimColor, 0.8f, 0.4f, 0.7f));
+  J figure = object("GameObject", 0, 0.2f);
+  add(figure, visual("Cube", kBox, side.riderColor, 0.34f, 0.5f, 0.3f, 0, 0.3f));
+  add(figure, visual("Cube (1)", kBox, side.riderColor, 0.26f, 0.26f, 0.26f, 0, 0.72f));
+  add(s, std::move(figure));
+  return s;
+}
+
+J wheel(const Side& side, const std::string& name, float x, float y, float diameter, float hp,
+        const std::string& joinTo, bool marks) {
+  J w = object(name, x, y);
+  w["scale"] = vec(diameter, diameter, diameter);
+  w["layer"] = side.wheel;
+  J comps = partComponents(circle(0.5f), 0.6f, {{"hp", round3(hp)}});
+  comps.push_back({{"type", "WheelVisual"},
+                   {"tire", name + "/wheel2/Cylinder.001"},
+                   {"rim", name + "/wheel2/rim"}});
+  if (!joinTo.empty()) comps.push_back(joint(joinTo));
+  w["components"] = comps;
+  J spin = object("wheel2");
+  add(spin, visual("Cylinder.001", kCylinder, side.tireColor, 1, 1, 0.4f));
+  J rim = object("rim", 0, 0, -0.21f);
+  add(rim, visual("hub", kCylinder, side.trimColor, 0.45f, 0.45f, 0.05f));
+  add(rim, visual("spoke", kBox, side.trimColor, 0.8f, 0.09f, 0.05f));
+  add(rim, visual("spoke (1)", kBox, side.trimColor, 0.09f, 0.8f, 0.05f));
+  add(spin, std::move(rim));
+  add(w, std::move(spin));
+  if (marks) add(w, outlineMarks(1.3f));
+  return w;
+}
+
+/// A lance from (x, y) forward, tilted up by angle degrees.
+J lance(const Side& side, float x, float y, float length, float angle, bool poking,
+        const std::string& joinTo, float damage) {
+  const float rad = angle * 3.14159265f / 180.0f;
+  const float cx = x + std::cos(rad) * length / 2, cy = y + std::sin(rad) * length / 2;
+  J l = object("Lance", cx, cy);
+  l["rotation"] = vec(0, 0, angle);
+  l["layer"] = side.weapon;
+  l["tag"] = "PlayerSpear";
+  J comps = partComponents(box(length, 0.16f), 0.4f, {{"hp", 400}, {"damage", round3(damage)}});
+  comps.push_back({{"type", "Weapon"},
+                   {"stickPoint", "Lance/tip"},
+                   {"poking", poking},
+                   {"animatePoke", poking}});
+  if (!poking && !joinTo.empty()) comps.push_back(joint(joinTo));
+  l["components"] = comps;
+  add(l, visual("shaft", kBox, side.weaponColor, length, 0.16f, 0.16f));
+  add(l,
+      visual("guard", kCylinder, side.trimColor, 0.36f, 0.36f, 0.1f, -length / 2 + 0.25f, 0, 0, 0));
+  add(l, object("tip", length / 2 - 0.1f, 0));
+  return l;
+}
+
+// ---------------------------------------------------------------------------------------
+// Player blueprints: seat, two wheels and a lance; the body is what the player draws.
+
+struct Blueprint {
+  const char* name;
+  float wheelBase, backDiameter, frontDiameter, seatHeight, lanceAngle, lanceLength;
+};
+
+const Blueprint kBlueprints[] = {
+    {"Jouster", 3.2f, 1.0f, 1.0f, 2.0f, 8, 2.0f},
+    {"Highrider", 3.0f, 1.2f, 0.9f, 2.6f, -5, 2.2f},
+    {"Lowslung", 3.8f, 0.8f, 1.1f, 1.6f, 14, 1.8f},
+};
+
+Side playerSide() {
+  Side s;
+  s.body = "PlayerLayer";
+  s.weapon = "PlayerWeaponLayer";
+  s.wheel = "PlayerLayer";
+  s.bodyColor = color(0.16f, 0.45f, 0.95f);
+  s.trimColor = color(0.12f, 0.2f, 0.42f);
+  s.riderColor = color(0.95f, 0.78f, 0.3f);
+  s.weaponColor = color(0.78f, 0.82f, 0.9f);
+  s.tireColor = color(0.12f, 0.13f, 0.18f);
+  s.enemy = false;
+  return s;
+}
+
+J blueprint(const Blueprint& b) {
+  const Side side = playerSide();
+  J root = object(std::string("PlayerCart_") + b.name);
+  root["layer"] = "PlayerLayer";
+  root["components"] =
+      J::array({{{"type", "Cart"},
+                 {"thrust", 15},
+                 {"pieceReferences", J::array({{{"template", "Prefabs/Pieces/DrawnPiece"}}})},
+                 {"wheels", J::array({"WheelBack", "WheelFront"})},
+                 {"weapons", J::array({"Lance"})},
+                 {"seat", "Seat"},
+                 {"pieces", J::array()}},
+                {{"type", "PlayerController"}}});
+  J s = seat(side, 0, b.seatHeight, 120, 1);
+  add(s, outlineMarks(1.5f));
+  add(root, std::move(s));
+  add(root,
+      wheel(side, "WheelBack", -b.wheelBase / 2, b.backDiameter / 2, b.backDiameter, 80, "", true));
+  add(root, wheel(side, "WheelFront", b.wheelBase / 2, b.frontDiameter / 2, b.frontDiameter, 80, "",
+                  true));
+  add(root,
+      lance(side, 0.4f + kGap, b.seatHeight + 0.1f, b.lanceLength, b.lanceAngle, false, "", 1.5f));
+  return root;
+}
+
+/// The piece every stroke is cut into, with a look for each health upgrade step.
+J drawnPiece() {
+  const Side side = playerSide();
+  J root = object("DrawnPiece");
+  root["layer"] = "PlayerLayer";
+  J comps = partComponents(
+      box(0.5f, 0.5f), 0.25f,
+      {{"hp", 60}, {"damage", 1}, {"body", "v0"}, {"visuals", J::array({"v0", "v1", "v2"})}});
+  root["components"] = comps;
+  const J shades[] = {side.bodyColor, color(0.2f, 0.55f, 1.0f), color(0.3f, 0.7f, 1.0f)};
+  for (int i = 0; i < 3; ++i) {
+    J v = visual("v" + std::to_string(i), i == 2 ? kSphere : kBox, shades[i], 0.52f + 0.04f * i,
+                 0.52f + 0.04f * i, 0.5f);
+    v["components"].push_back({{"type", "PieceVisual"}});
+    if (i > 0) v["active"] = false;
+    add(root, std::move(v));
+  }
+  return root;
+}
+
+// ---------------------------------------------------------------------------------------
+// Opponents: a few dozen designs, spread into 234 templates that grow stronger.
+
+enum class Body { Deck, Tower, Wedge, Long, Tank, Buggy };
+
+struct Design {
+  Body body;
+  float length;         // of the deck
+  int wheels;           // 2 to 4
+  float backD, frontD;  // wheel diameters, the middle ones between
+  float lanceLift;      // height of the lance above the seat
+  float lanceAngle;
+  float lanceLength;
+  bool poking;
+};
+
+std::vector<Design> designs() {
+  std::vector<Design> out;
+  const Body bodies[] = {Body::Deck, Body::Tower, Body::Wedge, Body::Long, Body::Tank, Body::Buggy};
+  Rng rng{2718};
+  for (int i = 0; i < 36; ++i) {
+    Design d;
+    d.body = bodies[i % 6];
+    d.length = 2.4f + 0.3f * static_cast<float>((i * 7) % 8);
+    d.wheels = d.body == Body::Long || d.body == Body::Tank ? 3 + (i / 6) % 2 : 2 + (i / 6) % 2;
+    d.backD = rng.uniform(0.7f, 1.5f);
+    d.frontD = d.body == Body::Buggy ? d.backD * 0.7f : rng.uniform(0.7f, 1.5f);
+    d.lanceLift = rng.uniform(-0.1f, 0.9f);
+    d.lanceAngle = rng.uniform(-15, 25);
+    d.lanceLength = rng.uniform(1.6f, 2.6f);
+    d.poking = i % 5 == 3;
+    out.push_back(d);
+  }
+  return out;
+}
+
+Side enemySide(float hue) {
+  Side s;
+  s.body = "EnemyLayer";
+  s.weapon = "EnemyWeaponLayer";
+  s.wheel = "EnemyWeaponLayer";
+  s.bodyColor = hsv(hue, 0.75f, 0.9f);
+  s.trimColor = hsv(hue + 0.08f, 0.6f, 0.45f);
+  s.riderColor = hsv(hue + 0.5f, 0.5f, 0.95f);
+  s.weaponColor = color(0.85f, 0.8f, 0.72f);
+  s.tireColor = color(0.1f, 0.1f, 0.1f);
+  s.enemy = true;
+  return s;
+}
+
+struct Strength {
+  float hp, damage;
+};
+
+/// An opponent-style cart facing +x; the level manager mirrors it to face the player. Every
+/// part holds on by a joint of its own: wheels to the deck, the deck piece by piece, the seat
+/// to the deck, the lance to the seat (a poking lance is held by the seat instead).
+J enemyCart(const std::string& name, const Design& d, const Side& side, Strength st, bool boss) {
+  J root = object(name);
+  root["layer"] = "EnemyLayer";
+  // At least four deck pieces: armour at the front then stands clear of the seat.
+  const int deckCount = std::max(4, static_cast<int>(d.length / 0.65f));
+  const float deckLen = static_cast<float>(deckCount) * 0.65f - kGap;
+  // Wheel sizes run from back to front, shrunk together when they would not fit side by side.
+  std::vector<float> diameters;
+  float sum = 0;
+  for (int i = 0; i < d.wheels; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(d.wheels - 1);
+    diameters.push_back((d.backD + (d.frontD - d.backD) * t) * (boss ? 1.5f : 1.0f));
+    sum += diameters.back();
+  }
+  const float fit = std::min(1.0f, (deckLen - 2 * kGap * static_cast<float>(d.wheels - 1)) / sum);
+  float maxD = 0;
+  for (float& dia : diameters) {
+    dia *= fit;
+    maxD = std::max(maxD, dia);
+  }
+  const float space = (deckLen - sum * fit) / static_cast<float>(d.wheels - 1);
+  const float deckY = maxD + kGap + 0.15f;
+  J pieces = J::array();
+  J parts = J::array();
+  auto deckName = [](int i) { return "Deck" + std::to_string(i); };
+  for (int i = 0; i < deckCount; ++i) {
+    const float x = -deckLen / 2 + 0.3f + 0.65f * static_cast<float>(i);
+    J p = object(deckName(i), x, deckY);
+    p["layer"] = side.body;
+    J comps = partComponents(box(0.6f, 0.3f), 0.5f,
+                             {{"hp", round3(st.hp)}, {"damage", round3(st.damage)}});
+    if (i > 0) comps.push_back(joint(deckName(i - 1)));
+    p["components"] = comps;
+    add(p, visual("mesh", kBox, side.bodyColor, 0.6f, 0.3f, 0.8f));
+    parts.push_back(std::move(p));
+    pieces.push_back(deckName(i));
+  }
+  // The body style: extra pieces standing on the deck.
+  int extra = 0;
+  auto block = [&](int onDeck, int level, float w, float h) {
+    const std::string n = "Armor" + std::to_string(extra++);
+    const float x = -deckLen / 2 + 0.3f + 0.65f * static_cast<float>(onDeck);
+    const float y = deckY + 0.15f + kGap + h / 2 + static_cast<float>(level) * (h + kGap);
+    J p = object(n, x, y);
+    p["layer"] = side.body;
+    J comps = partComponents(box(w, h), 0.4f,
+                             {{"hp", round3(st.hp * 1.2f)}, {"damage", round3(st.damage)}});
+    comps.push_back(joint(level == 0 ? deckName(onDeck) : "Armor" + std::to_string(extra - 2)));
+    p["components"] = comps;
+    add(p, visual("mesh", kBox, side.trimColor, w, h, 0.7f));
+    parts.push_back(std::move(p));
+    pieces.push_back(n);
+  };
+  const int front = deckCount - 1;
+  switch (d.body) {
+    case Body::Tower:
+      block(front, 0, 0.5f, 0.5f);
+      block(front, 1, 0.5f, 0.5f);
+      break;
+    case Body::Wedge:
+      block(front, 0, 0.55f, 0.35f);
+      break;
+    case Body::Tank:
+      block(0, 0, 0.4f, 0.5f);
+      block(front, 0, 0.5f, 0.5f);
+      break;
+    case Body::Long:
+      block(std::max(front - 1, 3), 0, 0.5f, 0.3f);
+      break;
+    default:
+      break;
+  }
+  // Seat over the second deck piece from the back.
+  const int seatOn = std::min(1, deckCount - 1);
+  const float seatX = -deckLen / 2 + 0.3f + 0.65f * static_cast<float>(seatOn);
+  const float seatY = deckY + 0.15f + kGap + 0.2f;
+  J s = seat(side, seatX, seatY, st.hp * 1.5f, st.damage);
+  s["components"].push_back(joint(deckName(seatOn)));
+  if (d.poking) s["components"].push_back(joint("Lance"));
+  parts.push_back(std::move(s));
+  // Wheels side by side under the deck, each welded to the deck piece above it.
+  J wheels = J::array();
+  float left = -deckLen / 2;
+  for (int i = 0; i < d.wheels; ++i) {
+    const float dia = diameters[static_cast<size_t>(i)];
+    const float x = left + dia / 2;
+    left += dia + space;
+    const int above = std::clamp(static_cast<int>((x + deckLen / 2) / 0.65f), 0, deckCount - 1);
+    const std::string n = "Wheel" + std::to_string(i);
+    parts.push_back(wheel(side, n, x, dia / 2, dia, st.hp, deckName(above), false));
+    wheels.push_back(n);
+  }
+  // The lance leaves the seat forward over the armour; without armour it may dip, but never
+  // into the deck.
+  const float armor = d.body == Body::Tower   ? 1.05f
+                      : d.body == Body::Tank  ? 0.5f
+                      : d.body == Body::Wedge ? 0.35f
+                      : d.body == Body::Long  ? 0.3f
+                                              : 0.0f;
+  const float lift = armor > 0 ? std::max(d.lanceLift, armor - 0.02f) : d.lanceLift;
+  const float lanceX = seatX + 0.4f + kGap;
+  const float overDeck = std::max(deckLen / 2 - lanceX, 0.1f);
+  const float lowest = -std::atan((lift + 0.12f) / overDeck) * 180.0f / 3.14159265f + 1;
+  const float angle = armor > 0 ? std::max(d.lanceAngle, 0.0f) : std::max(d.lanceAngle, lowest);
+  const float lanceLen = d.lanceLength * (boss ? 1.4f : 1.0f);
+  parts.push_back(
+      lance(side, lanceX, seatY + lift, lanceLen, angle, d.poking, "Seat", st.damage * 2));
+
+  root["components"] = J::array({{{"type", "Cart"},
+                                  {"thrust", round3(boss ? 30.0f : 14 + st.damage * 2)},
+                                  {"wheels", wheels},
+                                  {"weapons", J::array({"Lance"})},
+                                  {"seat", "Seat"},
+                                  {"pieces", pieces},
+                                  {"isBoss", boss}},
+                                 {{"type", "EnemyController"}}});
+  root["children"] = std::move(parts);
+  return root;
+}
+
+// ---------------------------------------------------------------------------------------
+// Arenas: a floor tagged "Ground" that ends, hazard posts where it ends, a sky behind.
+
+struct Arena {
+  const char* name;
+  float left, right;  // floor ends
+  J sky, ground, grass;
+  bool hills;
+};
+
+J arena(const Arena& a) {
+  J root = object(a.name);
+  root["active"] = false;
+  const float width = a.right - a.left, mid = (a.left + a.right) / 2;
+  J floor = object("Floor", mid, -1.02f);
+  floor["layer"] = "Ground";
+  floor["tag"] = "Ground";
+  floor["components"] = J::array(
+      {{{"type", "BoxCollider2D"}, {"size", J::array({round3(width), 2})}, {"friction", 0.9}}});
+  add(floor, visual("Soil", kBox, a.ground, width, 2, 6, 0, 0, 2.5f));
+  add(floor, visual("Grass", kBox, a.grass, width, 0.12f, 6, 0, 0.96f, 2.5f));
+  add(root, std::move(floor));
+  if (a.hills) {
+    for (int i = 0; i < 2; ++i) {
+      const float x = i == 0 ? 4.5f : 10.5f;
+      J hill = object("Hill" + std::to_string(i), x, -0.35f);
+      hill["rotation"] = vec(0, 0, 45);
+      hill["layer"] = "Ground";
+      hill["tag"] = "Ground";
+      hill["components"] = J::array({{{"type", "BoxCollider2D"}, {"size", J::array({1, 1})}}});
+      add(hill, visual("mesh", kBox, a.grass, 1, 1, 5, 0, 0, 2.5f));
+      add(root, std::move(hill));
+    }
+  }
+  for (float edge : {a.left, a.right}) {
+    J post = object(edge < mid ? "EdgeLeft" : "EdgeRight", edge, 0.6f, -0.4f);
+    for (int i = 0; i < 4; ++i)
+      add(post, visual("stripe" + std::to_string(i), kBox,
+                       i % 2 ? color(0.1f, 0.1f, 0.1f) : color(0.98f, 0.78f, 0.1f), 0.25f, 0.3f,
+                       0.25f, 0, -0.45f + 0.3f * static_cast<float>(i)));
+    add(root, std::move(post));
+    add(root, visual(edge < mid ? "DropLeft" : "DropRight", kBox, color(0.08f, 0.06f, 0.1f), 6, 14,
+                     1, edge < mid ? edge - 3 : edge + 3, -8.5f, 6));
+  }
+  add(root, visual("Sky", kQuad, a.sky, 220, 130, 1, mid, 10, 40));
+  add(root, visual("Sun", kSphere, color(1, 0.95f, 0.7f), 4, 4, 4, mid + 12, 16, 38));
+  for (int i = 0; i < 5; ++i)
+    add(root,
+        visual("Cloud" + std::to_string(i), kSphere, color(1, 1, 1), 3 + static_cast<float>(i % 2),
+               1.2f, 1, a.left + 8.0f * static_cast<float>(i), 9 + static_cast<float>(i % 3), 35));
+  return root;
+}
+
+// ---------------------------------------------------------------------------------------
+// Names: invented, never of anyone real.
+
+std::vector<std::string> names() {
+  const char* first[] = {"Rusty",  "Wobbly", "Captain", "Sir",  "Lady",   "Grumpy",   "Turbo",
+                         "Sneaky", "Dizzy",  "Bouncy",  "Lord", "Madame", "Professor"};
+  const char* second[] = {"Sprocket", "Axle",    "Gearbox",  "Pistonhead", "Bolt",
+                          "Hubcap",   "Crank",   "Flywheel", "Ratchet",    "Spanner",
+                          "Camshaft", "Wingnut", "Chassis"};
+  std::vector<std::string> out;
+  for (const char* s : second)
+    for (const char* f : first)
+      out.push_back(std::string(f) + " " + s);
+  return out;  // 169
+}
+
+const char* kBossNames[] = {"The Iron Walrus", "Duchess Crankshaft", "Old Thunderwheel"};
+
+// ---------------------------------------------------------------------------------------
+
+bool writeJson(const fs::path& file, const J& j) {
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  out << j.dump() << '\n';
+  return static_cast<bool>(out);
+}
+
+ink::Image sprite(int size, const std::function<float(float, float)>& alpha, uint8_t r, uint8_t g,
+                  uint8_t b) {
+  ink::Image img;
+  img.width = img.height = size;
+  img.rgba.resize(static_cast<size_t>(size * size * 4));
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2 - 1;
+      const float v = 1 - (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2;
+      const float a = std::clamp(alpha(u, v), 0.0f, 1.0f);
+      uint8_t* p = &img.rgba[static_cast<size_t>((y * size + x) * 4)];
+      p[0] = r;
+      p[1] = g;
+      p[2] = b;
+      p[3] = static_cast<uint8_t>(a * 255 + 0.5f);
+    }
+  return img;
+}
+
+float segment(float u, float v, float ax, float ay, float bx, float by) {
+  const float dx = bx - ax, dy = by - ay;
+  const float t = std::clamp(((u - ax) * dx + (v - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+  return std::hypot(u - ax - t * dx, v - ay - t * dy);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: inkcart_content <content-dir>\n");
+    return 2;
+  }
+  const fs::path dir = argv[1];
+  bool ok = true;
+  auto put = [&](const std::string& path, const J& j) {
+    ok = writeJson(dir / (path + ".json"), j) && ok;
+  };
+
+  put("Prefabs/Pieces/DrawnPiece", drawnPiece());
+  for (const Blueprint& b : kBlueprints)
+    put(std::string("Prefabs/Blueprints/PlayerCart_") + b.name, blueprint(b));
+
+  const std::vector<Design> all = designs();
+  for (int n = 0; n < kEnemyTemplates; ++n) {
+    const Design& d = all[static_cast<size_t>(n % static_cast<int>(all.size()))];
+    const float hue = std::fmod(0.618034f * static_cast<float>(n) + 0.05f, 1.0f);
+    const Strength st{40 + 1.5f * static_cast<float>(n), 0.8f + static_cast<float>(n) / 90.0f};
+    const std::string name = "EnemyCart_" + std::to_string(n);
+    put("Prefabs/Enemies/" + name, enemyCart(name, d, enemySide(hue), st, false));
+  }
+  // Scripted openers: gentle carts with short, low lances that teach the joust.
+  for (int i = 0; i < 5; ++i) {
+    Design d = all[static_cast<size_t>(i * 6)];
+    d.poking = false;
+    d.lanceLength = 1.4f + 0.1f * static_cast<float>(i);
+    d.lanceAngle = -5;
+    d.lanceLift = 0;
+    const std::string name = "Opener_" + std::to_string(i);
+    put("Prefabs/Scripted/" + name,
+        enemyCart(name, d, enemySide(0.08f + 0.18f * static_cast<float>(i)),
+                  {25 + 5.0f * static_cast<float>(i), 0.5f}, false));
+  }
+  for (int i = 0; i < 3; ++i) {
+    Design d = all[static_cast<size_t>(5 + i * 7)];
+    d.poking = false;
+    const std::string name = "Boss_" + std::to_string(i);
+    J boss = enemyCart(name, d, enemySide(0.95f - 0.12f * static_cast<float>(i)),
+                       {300 + 150.0f * static_cast<float>(i), 3 + static_cast<float>(i)}, true);
+    boss["components"].push_back({{"type", "Boss"}, {"arenaID", i % 2}});
+    put("Prefabs/Bosses/" + name, boss);
+  }
+
+  const Arena arenas[] = {
+      {"Arena_Meadow", -11, 27, color(0.55f, 0.8f, 0.98f), color(0.45f, 0.3f, 0.18f),
+       color(0.35f, 0.7f, 0.25f), false},
+      {"Arena_Dunes", -9, 26, color(0.98f, 0.82f, 0.6f), color(0.75f, 0.58f, 0.35f),
+       color(0.9f, 0.75f, 0.45f), true},
+      {"Arena_Frost", -10, 25, color(0.7f, 0.82f, 0.95f), color(0.5f, 0.55f, 0.65f),
+       color(0.92f, 0.96f, 1.0f), false},
+      {"BossArena_Forge", -8, 24, color(0.35f, 0.15f, 0.2f), color(0.25f, 0.2f, 0.2f),
+       color(0.85f, 0.3f, 0.1f), false},
+      {"BossArena_Storm", -8, 24, color(0.25f, 0.28f, 0.4f), color(0.3f, 0.3f, 0.35f),
+       color(0.45f, 0.5f, 0.6f), true},
+  };
+  for (const Arena& a : arenas)
+    put(std::string("Prefabs/Arenas/") + a.name, arena(a));
+
+  {
+    std::ofstream out(dir / "names.txt", std::ios::binary);
+    const std::vector<std::string> list = names();
+    for (const std::string& n : list)
+      out << n << '\n';
+    // The bosses close the list, the last without a line feed: one more would be read as an
+    // empty last line and become the last boss's name.
+    for (size_t i = 0; i < std::size(kBossNames); ++i)
+      out << kBossNames[i] << (i + 1 < std::size(kBossNames) ? "\n" : "");
+    ok = static_cast<bool>(out) && ok;
+  }
+
+  std::string error;
+  struct Mark {
+    const char* path;
+    int size;
+    float (*alpha)(float u, float v);
+    uint8_t r, g, b;
+  };
+  const Mark marks[] = {
+      {"Sprites/outline.png", 64,
+       [](float u, float v) { return 1 - std::abs(std::hypot(u, v) - 0.85f) / 0.09f; }, 255, 255,
+       255},
+      {"Sprites/checkmark.png", 64,
+       [](float u, float v) {
+         const float d = std::min(segment(u, v, -0.6f, 0.0f, -0.15f, -0.5f),
+                                  segment(u, v, -0.15f, -0.5f, 0.65f, 0.55f));
+         return 1 - (d - 0.12f) / 0.06f;
+       },
+       40, 220, 60},
+      {"Sprites/cursor.png", 32,
+       [](float u, float v) {
+         const float r = std::hypot(u, v);
+         return r < 0.5f ? 1.0f : 1 - std::abs(r - 0.8f) / 0.1f;
+       },
+       30, 60, 160},
+  };
+  for (const Mark& m : marks)
+    ok = ink::writePng(dir / m.path, sprite(m.size, m.alpha, m.r, m.g, m.b), error) && ok;
+  // The drawing board: squared paper, a square a world unit across at 32 pixels a unit.
+  {
+    ink::Image board;
+    board.width = board.height = 128;
+    board.rgba.resize(128 * 128 * 4);
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x) {
+        const bool line = x % 32 == 0 || y % 32 == 0;
+        const bool fine = x % 8 == 0 || y % 8 == 0;
+        uint8_t* p = &board.rgba[static_cast<size_t>((y * 128 + x) * 4)];
+        p[0] = line ? 120 : fine ? 200 : 236;
+        p[1] = line ? 160 : fine ? 218 : 243;
+        p[2] = line ? 220 : fine ? 240 : 250;
+        p[3] = 235;
+      }
+    ok = ink::writePng(dir / "Sprites/board.png", board, error) && ok;
+  }
+  if (!ok) {
+    std::fprintf(stderr, "inkcart_content: could not write under %s %s\n", dir.c_str(),
+                 error.c_str());
+    return 1;
+  }
+  return 0;
+}
