@@ -188,6 +188,15 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   UiImage& card =
       addPanel(scene, "card", welcome, centred({.5f, 1}, {760, 260}, {0, -520}), kPanel);
   card.setRaycastTarget(false);
+  // The layer stays up for the whole fight; its card pops in, holds, and shrinks away.
+  AnimationClip greet;
+  greet.name = "Welcome";
+  greet.tracks.push_back({AnimProperty::Scale,
+                          {key(0, Vec3(0)), key(0.25f, Vec3(1.1f)), key(0.35f, Vec3(1)),
+                           key(1.8f, Vec3(1)), key(2.1f, Vec3(0))}});
+  AnimationTrigger& greeter = card.gameObject().addComponent<AnimationTrigger>();
+  greeter.addClip(std::move(greet));
+  greeter.setPlayOnEnable("Welcome");
   addText(scene, "title", card.gameObject(),
           RectLayout{{0, .5f}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, "开战!", 110, kAccent);
   addText(scene, "howto", card.gameObject(),
