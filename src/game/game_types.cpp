@@ -16,7 +16,6 @@
 #include "game/level_loader.h"
 #include "levels/boss.h"
 #include "levels/level_manager.h"
-#include "levels/world_label.h"
 #include "ui/float_tip.h"
 #include "ui/float_tip_manager.h"
 #include "ui/switch_btn.h"
@@ -57,7 +56,6 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<UIManager>();
   r.add<UpgradeManager>();
   r.add<Weapon>();
-  r.add<WorldLabel>();
   r.add<WheelVisual>();
 }
 

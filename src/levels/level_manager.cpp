@@ -8,11 +8,11 @@
 #include "engine/physics/fixed_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/timing/tweens.h"
+#include "engine/ui/world_text.h"
 #include "fight/rider.h"
 #include "game/game_controller.h"
 #include "levels/boss.h"
 #include "levels/template_cart.h"
-#include "levels/world_label.h"
 #include "ui/ui_manager.h"
 #include "vehicle/draw.h"
 #include "vehicle/weapon.h"
@@ -168,7 +168,7 @@ void LevelManager::buildPreview(const std::string& name) {
 
   if (GameObject* loading = enemyThumb->find("Loading")) loading->setActive(false);
   if (GameObject* label = enemyThumb->find("OpponentName"))
-    if (WorldLabel* text = label->getComponent<WorldLabel>()) text->setText(name);
+    if (WorldText* text = label->getComponent<WorldText>()) text->setText(name);
   eng.log().info("enemy name: " + name);
   scaleEnemy(thumb);
 }

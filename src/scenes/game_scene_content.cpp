@@ -15,10 +15,10 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/world_text.h"
 #include "game/game_controller.h"
 #include "levels/level_manager.h"
 #include "levels/template_cart.h"
-#include "levels/world_label.h"
 #include "ui/ui_manager.h"
 #include "vehicle/draw.h"
 
@@ -31,8 +31,6 @@ constexpr Vec3 kDrawingCameraAt{-2, 3, -10};
 constexpr float kDrawingHalfHeight = 6.5f;
 constexpr Vec3 kArenaCameraAt{7.5f, 5, -48};
 constexpr Color kSky{0.55f, 0.8f, 0.98f, 1};
-// Screen pixels of the opponent's name, under its preview at the top right.
-constexpr Vec2 kNameOffset{300, 560};
 
 const char* const kArenas[] = {"Arena_Meadow", "Arena_Dunes", "Arena_Frost"};
 const char* const kBossArenas[] = {"BossArena_Forge", "BossArena_Storm"};
@@ -86,7 +84,7 @@ void drawingBoard(Scene& scene, GameObject& parent) {
 }
 
 /// The holder of the opponent's still preview and its four named children.
-GameObject& previewHolder(Scene& scene, GameObject& canvas) {
+GameObject& previewHolder(Scene& scene) {
   GameObject& thumb = scene.createObject("EnemyThumb");
   thumb.transform().setPosition({0.2f, 6.2f, 0});
   scene.createObject("EnemyCart", &thumb.transform());
@@ -97,11 +95,13 @@ GameObject& previewHolder(Scene& scene, GameObject& canvas) {
   loading.addComponent<MeshRenderer>().setMesh(MeshKind::Sphere);
   loading.getComponent<MeshRenderer>()->material().color = {0.6f, 0.6f, 0.65f, 1};
   GameObject& name = scene.createObject("OpponentName", &thumb.transform());
-  name.transform().setLocalPosition({0, -0.4f, 0});
-  WorldLabel& text = name.addComponent<WorldLabel>();
-  text.mirror = &label(scene, "OpponentNameText", canvas,
-                       RectLayout::at({0.5f, 0.5f}, {460, 70}, kNameOffset), "Loading", 40,
-                       {0.85f, 0.15f, 0.15f, 1});
+  name.transform().setLocalPosition({0, 0.5f, 0});
+  WorldText& text = name.addComponent<WorldText>();
+  text.setText("Loading");
+  text.setFontSize(64);
+  text.setPixelsPerUnit(260);
+  text.setColor({0.85f, 0.15f, 0.15f, 1});
+  text.setSortingOrder(30);
   return thumb;
 }
 
@@ -131,8 +131,7 @@ void addFightContent(Scene& scene, GameController& gc, UIManager& ui) {
   drawView.setDepth(1);
   drawView.setBackgroundColor(kSky);
 
-  // The screens are built already: the drawing screen's gauge and the preview's name go on them.
-  GameObject& canvas = ui.gameObject();
+  // The screens are built already: the ink gauge goes on the drawing screen.
   GameObject& drawLayer = *ui.DrawLayer;
 
   Draw& draw = *scene.findObjectOfType<Draw>();
@@ -155,7 +154,7 @@ void addFightContent(Scene& scene, GameController& gc, UIManager& ui) {
   GameObject& decor = scene.createObject("EditorDecor");
   drawingBoard(scene, decor);
   lm.editorDecor = &decor;
-  lm.enemyThumb = &previewHolder(scene, canvas);
+  lm.enemyThumb = &previewHolder(scene);
   for (const char* name : kArenas)
     lm.arenas.emplace_back(&arenaCopy(scene, name));
   for (const char* name : kBossArenas)

@@ -6,11 +6,11 @@
 #include "engine/base/random.h"
 #include "engine/core/resources.h"
 #include "engine/timing/tweens.h"
+#include "engine/ui/world_text.h"
 #include "fight/rider.h"
 #include "game/game_controller.h"
 #include "levels/boss.h"
 #include "levels/level_manager.h"
-#include "levels/world_label.h"
 #include "support/temp_dir.h"
 #include "vehicle/draw.h"
 #include "vehicle/weapon.h"
@@ -311,7 +311,7 @@ GameObject& thumbHolder(LevelWorld& lw, LevelManager& lm, float reach) {
   GameObject& top = lw.scene().createObject("EnemyCartTop", &thumb.transform());
   top.transform().setLocalPosition({0, reach, 0});
   lw.scene().createObject("Loading", &thumb.transform());
-  lw.scene().createObject("OpponentName", &thumb.transform()).addComponent<WorldLabel>();
+  lw.scene().createObject("OpponentName", &thumb.transform()).addComponent<WorldText>();
   lm.enemyThumb = &thumb;
   return thumb;
 }
@@ -339,7 +339,7 @@ TEST(LevelManager, PreviewIsAStillPictureFittedUnderItsTopMarker) {
         for (const auto& comp : o->components())
           EXPECT_NE(comp->typeInfo().name, kind) << o->name;
     EXPECT_FALSE(holder.find("Loading")->activeSelf());
-    EXPECT_EQ(holder.find("OpponentName")->getComponent<WorldLabel>()->text(), "N0");
+    EXPECT_EQ(holder.find("OpponentName")->getComponent<WorldText>()->text(), "N0");
     // The farthest part is no farther from the anchor than the top marker.
     const Vec3 a = anchor->transform().position();
     float farthest = 0;
