@@ -33,10 +33,10 @@ ensure_packages() {
 # INK_JOBS caps parallel compiles (several builds at once on one machine).
 jobs() { echo "${INK_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
-# configure_and_build BUILD_DIR [cmake options...]
+# configure_and_build BUILD_DIR [cmake options...]; INK_TARGET builds one target only.
 configure_and_build() {
   local dir="$1"
   shift
   cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$(jobs)"
+  cmake --build "$dir" -j "$(jobs)" ${INK_TARGET:+--target "$INK_TARGET"}
 }
