@@ -194,6 +194,9 @@ void addUpgradeRow(Scene& scene, GameObject& panel, UpgradeManager& um) {
     field.setContentType(InputContentType::IntegerNumber);
     field.setTextComponent(
         &addText(scene, "text", box.gameObject(), RectLayout::stretch(), "", 40, kPaper));
+    field.setPlaceholder(&addText(scene, "placeholder", box.gameObject(), RectLayout::stretch(),
+                                  "生命等级", 32, {0.6f, 0.62f, 0.7f, 1})
+                              .gameObject());
     box.gameObject().addComponent<TESTUpgradeButton>();
   }
 }
@@ -282,8 +285,9 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   Text& promo = addText(scene, "draw_cannonPromo", cannon.gameObject(),
                         centred({.5f, 0}, {300, 60}, {0, -40}), "大炮更强!", 36, kAccent);
   ui.draw_cannonPromo = &promo.gameObject();
+  // Above the banner strip at the bottom.
   GameObject& upgrades = addUiObject(scene, "upgradePanel", draw,
-                                     RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, 40}, {-80, 260}});
+                                     RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, 170}, {-80, 250}});
   upgrades.setActive(false);
   ui.upgradePanel = &upgrades;
   if (UpgradeManager* um = scene.findObjectOfType<UpgradeManager>(true))
