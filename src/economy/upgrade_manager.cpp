@@ -28,19 +28,6 @@ constexpr int kInkPriceBeyond = 1000000;
 constexpr int kPricePerLevel = 200;
 constexpr Vec3 kPartPunch{0.25f, 0.25f, 0.25f};
 
-const char* eventOf(Types type) {
-  switch (type) {
-    case Types::Ink:
-      return "upgrade_ink";
-    case Types::Speed:
-      return "upgrade_speed";
-    case Types::Health:
-      return "upgrade_health";
-    default:
-      return "upgrade_offline";
-  }
-}
-
 }  // namespace
 
 void UpgradeManager::Init() {
@@ -66,48 +53,23 @@ Sequence UpgradeManager::refreshUpdgradeBtns() {
   }
 }
 
-int& UpgradeManager::levelOf(Types type) {
+UpgradeManager::Slot UpgradeManager::slotOf(Types type) {
   switch (type) {
     case Types::Ink:
-      return lvlInk;
+      return {lvlInk, pricesInk, btnInk, "upgrade_ink"};
     case Types::Speed:
-      return lvlSpeed;
+      return {lvlSpeed, pricesSpeed, btnSpeed, "upgrade_speed"};
     case Types::Health:
-      return lvlHealth;
+      return {lvlHealth, pricesHealth, btnHealth, "upgrade_health"};
     default:
-      return lvlOffline;
-  }
-}
-
-std::vector<int>& UpgradeManager::pricesOf(Types type) {
-  switch (type) {
-    case Types::Ink:
-      return pricesInk;
-    case Types::Speed:
-      return pricesSpeed;
-    case Types::Health:
-      return pricesHealth;
-    default:
-      return pricesOffline;
-  }
-}
-
-UpgradeButton* UpgradeManager::buttonOf(Types type) const {
-  switch (type) {
-    case Types::Ink:
-      return btnInk.get();
-    case Types::Speed:
-      return btnSpeed.get();
-    case Types::Health:
-      return btnHealth.get();
-    default:
-      return btnOffline.get();
+      return {lvlOffline, pricesOffline, btnOffline, "upgrade_offline"};
   }
 }
 
 int UpgradeManager::priceOf(Types type) {
-  const std::vector<int>& prices = pricesOf(type);
-  const int index = levelOf(type) - 1;
+  const Slot slot = slotOf(type);
+  const std::vector<int>& prices = slot.prices;
+  const int index = slot.level - 1;
   // A level out of the table (a stored 0 from the test field, or past its end) has no price.
   if (index < 0 || index >= static_cast<int>(prices.size())) return 0;
   return prices[static_cast<size_t>(index)];
@@ -115,7 +77,8 @@ int UpgradeManager::priceOf(Types type) {
 
 void UpgradeManager::RefreshButtons() {
   for (Types type : kTypes)
-    if (UpgradeButton* b = buttonOf(type)) b->UpdateData(levelOf(type), priceOf(type));
+    if (UpgradeButton* b = slotOf(type).button.get())
+      b->UpdateData(slotOf(type).level, priceOf(type));
 }
 
 void UpgradeManager::UpgradeInk() {
@@ -136,7 +99,7 @@ void UpgradeManager::upgrade(Types type) {
   if (!gc) return;
   const int price = priceOf(type);
   if (gc->Coins() < price) {
-    const UpgradeButton* button = buttonOf(type);
+    const UpgradeButton* button = slotOf(type).button.get();
     if (!button || button->isNeedCoin) {
       FloatTipManager::Show("金币不足", 1.0f);
       RefreshButtons();
@@ -164,9 +127,9 @@ void UpgradeManager::upgrade(Types type) {
   }
   setInteractable(false);
   gc->Coins(gc->Coins() - price);
-  levelOf(type) += 1;
+  slotOf(type).level += 1;
   applyEffect(type);
-  if (AnalyticsService* a = analyticsOf(engine())) a->customEvent(eventOf(type), {});
+  if (AnalyticsService* a = analyticsOf(engine())) a->customEvent(slotOf(type).event, {});
   AfterUpgrade(false);
 }
 
@@ -249,7 +212,7 @@ void UpgradeManager::popSeat() {
 
 void UpgradeManager::setInteractable(bool on) {
   for (Types type : kTypes)
-    if (UpgradeButton* b = buttonOf(type))
+    if (UpgradeButton* b = slotOf(type).button.get())
       if (Button* button = b->gameObject().getComponent<Button>()) button->setInteractable(on);
 }
 

@@ -61,9 +61,14 @@ class UpgradeManager : public ComponentT<UpgradeManager> {
  private:
   /// One purchase step of a type; a watched video pays the price and calls it again.
   void upgrade(UpgradeButton::Types type);
-  int& levelOf(UpgradeButton::Types type);
-  std::vector<int>& pricesOf(UpgradeButton::Types type);
-  UpgradeButton* buttonOf(UpgradeButton::Types type) const;
+  /// What one type of upgrade keeps here, and its analytics event.
+  struct Slot {
+    int& level;
+    std::vector<int>& prices;
+    Ref<UpgradeButton>& button;
+    const char* event;
+  };
+  Slot slotOf(UpgradeButton::Types type);
   /// The price of the next level, 0 beyond the table.
   int priceOf(UpgradeButton::Types type);
   void setInteractable(bool on);
