@@ -2,6 +2,7 @@
 
 #include "economy/test_upgrade_button.h"
 #include "economy/upgrade_manager.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "game_fixture.h"
@@ -228,6 +229,9 @@ TEST(Upgrades, SpeedPopsTheWheelsInTurnAndHealthPopsTheSeat) {
   ASSERT_TRUE(w.click("btnSpeed"));
   w.seconds(0.35);
   EXPECT_NE(first.localScale(), firstScale);
+  GameObject* smoke = cart.wheels[0]->gameObject().find("SmokeWheels");
+  ASSERT_NE(smoke, nullptr);
+  EXPECT_TRUE(smoke->getComponent<ParticleSystem>()->isPlaying());
   EXPECT_EQ(second.localScale(), secondScale) << "the second wheel waits 0.5 s";
   w.seconds(1.5);
   EXPECT_EQ(first.localScale(), firstScale);
