@@ -160,10 +160,10 @@ void UpgradeManager::growInkPot() {
     tweens.punchScale(pot->transform(), {0.2f, 0.2f, 0}, 0.4f, 10, 1);
     pot->setMaxValue(pot->maxValue() + draw->inkStep);
   }
-  const float full = draw->ink + draw->inkStep;
-  draw->Ink(full);
+  draw->Ink(draw->ink + draw->inkStep);
   if (!pot) return;
-  // The bar drops back and refills, so the larger pot is seen filling up.
+  // The bar drops back and refills, so the larger pot is seen filling up; the slider stops the
+  // tween at its new maximum.
   pot->setValue(pot->value() - draw->inkStep);
   Ref<Slider> ref(pot);
   tweens
@@ -171,7 +171,7 @@ void UpgradeManager::growInkPot() {
                [ref](float v) {
                  if (ref) ref->setValue(v);
                },
-               full, 1.0f, pot)
+               draw->ink + draw->inkStep, 1.0f, pot)
       .setEase(Ease::InQuad);
 }
 
