@@ -201,27 +201,32 @@ void addUpgradeRow(Scene& scene, GameObject& panel, UpgradeManager& um) {
   }
 }
 
-// Coins flying out from a point and shrinking away; they play each time the burst is shown.
+// Coins flying out from a point and shrinking away; they play each time the burst is shown. The
+// ring grows (which carries the coins outwards) while each coin pops up and then shrinks.
 GameObject& addCoinBurst(Scene& scene, const std::string& name, GameObject& parent, int coins,
                          float reach) {
   GameObject& burst = addUiObject(scene, name, parent, centred({.5f, .5f}, {10, 10}, {0, 120}));
+  auto playOnEnable = [](GameObject& go, AnimTrack track) {
+    AnimationClip clip;
+    clip.name = "Burst";
+    clip.unscaledTime = true;
+    clip.tracks.push_back(std::move(track));
+    AnimationTrigger& anim = go.addComponent<AnimationTrigger>();
+    anim.addClip(std::move(clip));
+    anim.setPlayOnEnable("Burst");
+  };
+  playOnEnable(burst,
+               {AnimProperty::Scale, {key(0, Vec3(0.1f)), key(0.6f, Vec3(1))}, Ease::OutQuad});
   const ImagePtr coin = picture(scene, "coin");
   for (int i = 0; i < coins; ++i) {
     const float a = 6.2832f * static_cast<float>(i) / static_cast<float>(coins);
     const float r = reach * (i % 2 ? 1.0f : 0.7f);
     UiImage& c =
-        addPicture(scene, "coin" + std::to_string(i), burst, centred({.5f, .5f}, {80, 80}), coin);
-    AnimationClip fly;
-    fly.name = "Burst";
-    fly.unscaledTime = true;
-    fly.tracks.push_back({AnimProperty::Position,
-                          {key(0, Vec3(0)), key(0.6f, {r * std::cos(a), r * std::sin(a), 0})},
-                          Ease::OutQuad});
-    fly.tracks.push_back(
-        {AnimProperty::Scale, {key(0, Vec3(0.3f)), key(0.2f, Vec3(1.2f)), key(0.9f, Vec3(0))}});
-    AnimationTrigger& anim = c.gameObject().addComponent<AnimationTrigger>();
-    anim.addClip(std::move(fly));
-    anim.setPlayOnEnable("Burst");
+        addPicture(scene, "coin" + std::to_string(i), burst,
+                   centred({.5f, .5f}, {90, 90}, {r * std::cos(a), r * std::sin(a)}), coin);
+    playOnEnable(c.gameObject(), {AnimProperty::Scale,
+                                  {key(0, Vec3(1)), key(0.5f, Vec3(1.2f)), key(0.9f, Vec3(0))},
+                                  Ease::InQuad});
   }
   burst.setActive(false);
   return burst;
