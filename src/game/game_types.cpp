@@ -6,6 +6,8 @@
 #include "camera/multiple_target_camera.h"
 #include "camera/perspective_switcher.h"
 #include "economy/offline_earnings_view.h"
+#include "economy/test_upgrade_button.h"
+#include "economy/upgrade_button.h"
 #include "economy/upgrade_manager.h"
 #include "engine/core/fields.h"
 #include "fight/enemy_controller.h"
@@ -51,9 +53,11 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<Piece>();
   r.add<PieceVisual>();
   r.add<SwitchBtn>();
+  r.add<TESTUpgradeButton>();
   r.add<PlayerController>();
   r.add<Rider>();
   r.add<UIManager>();
+  r.add<UpgradeButton>();
   r.add<UpgradeManager>();
   r.add<Weapon>();
   r.add<WheelVisual>();

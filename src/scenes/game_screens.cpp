@@ -1,18 +1,25 @@
 #include "scenes/game_screens.h"
 
+#include <cmath>
 #include <string>
 
+#include "economy/offline_earnings_view.h"
+#include "economy/test_upgrade_button.h"
+#include "economy/upgrade_manager.h"
 #include "engine/core/engine.h"
 #include "engine/render/animation_clip.h"
 #include "engine/render/animation_trigger.h"
 #include "engine/render/image_io.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
 #include "game/game_controller.h"
+#include "game/game_test.h"
 #include "levels/level_manager.h"
 #include "scenes/game_ui_kit.h"
 #include "ui/switch_btn.h"
@@ -30,6 +37,9 @@ using palette::kPanel;
 using palette::kPaper;
 using palette::kShade;
 using palette::kVideo;
+
+// The look of an upgrade the player can neither pay for nor watch a video for.
+constexpr Color kDisabled{0.42f, 0.44f, 0.5f, 1};
 
 // A picture of content/UI, decoded once per scene build.
 ImagePtr picture(Scene& scene, const std::string& name) {
@@ -99,6 +109,154 @@ GameObject& bossBanner(Scene& scene, const std::string& name, GameObject& parent
   return b.gameObject();
 }
 
+// One upgrade card: a coloured face, the grey look when out of reach and the video look when a
+// video pays for it, the name, the level, the price and a level bar.
+UpgradeButton& addUpgradeButton(Scene& scene, GameObject& row, int column, const char* name,
+                                const char* title, UpgradeButton::Types type) {
+  const float left = static_cast<float>(column) / 4;
+  Button& face = addButton(scene, name, row,
+                           RectLayout{{left, 0}, {left + .25f, 1}, {.5f, .5f}, {0, 0}, {-18, 0}},
+                           "", 40, kCalm);
+  GameObject& card = face.gameObject();
+  UpgradeButton& b = card.addComponent<UpgradeButton>();
+  b.theType = type;
+  UiImage& inactive = addPanel(scene, "inactiveBG", card, RectLayout::stretch(), kDisabled);
+  inactive.setRaycastTarget(false);
+  b.inactiveBG = &inactive;
+  UiImage& rewarded = addPanel(scene, "rewardedBG", card, RectLayout::stretch(), kVideo);
+  rewarded.setRaycastTarget(false);
+  addText(scene, "video", rewarded.gameObject(), centred({.5f, 0}, {220, 70}, {0, 50}), "▶ 免费",
+          44, kPaper);
+  b.rewardedBG = &rewarded;
+  addText(scene, "title", card, centred({.5f, 1}, {220, 70}, {0, -45}), title, 48, kPaper);
+  b.levelCaption = &addRichText(scene, "levelCaption", card,
+                                centred({.5f, .5f}, {220, 50}, {0, 20}), "LVL 1", 36, kPaper);
+  b.priceCaption = &addRichText(scene, "priceCaption", card, centred({.5f, 0}, {220, 70}, {0, 50}),
+                                "$0", 44, kAccent);
+  UiImage& track = addPanel(scene, "levelSlider", card, centred({.5f, .5f}, {180, 14}, {0, -20}),
+                            {0.1f, 0.1f, 0.15f, 1});
+  track.setRaycastTarget(false);
+  Slider& bar = track.gameObject().addComponent<Slider>();
+  UiImage& fill = addPanel(scene, "fill", track.gameObject(), RectLayout::stretch(2), kAccent);
+  fill.setRaycastTarget(false);
+  bar.setFillRect(fill.gameObject().getComponent<RectTransform>());
+  bar.setInteractable(false);
+  b.levelSlider = &bar;
+  return b;
+}
+
+// The four upgrades in one row (the row is what hides for a second after a purchase), the burst
+// over the cart, and the tester's health-level field.
+void addUpgradeRow(Scene& scene, GameObject& panel, UpgradeManager& um) {
+  GameObject& row = addUiObject(scene, "UpgradeButtons", panel, RectLayout::stretch());
+  struct Card {
+    const char* name;
+    const char* title;
+    UpgradeButton::Types type;
+    Ref<UpgradeButton> UpgradeManager::*slot;
+    void (UpgradeManager::*buy)();
+  };
+  const Card cards[] = {
+      {"btnInk", "墨水", UpgradeButton::Types::Ink, &UpgradeManager::btnInk,
+       &UpgradeManager::UpgradeInk},
+      {"btnSpeed", "速度", UpgradeButton::Types::Speed, &UpgradeManager::btnSpeed,
+       &UpgradeManager::UpgradeSpeed},
+      {"btnHealth", "生命", UpgradeButton::Types::Health, &UpgradeManager::btnHealth,
+       &UpgradeManager::UpgradeHealth},
+      {"btnOffline", "离线", UpgradeButton::Types::Offline, &UpgradeManager::btnOffline,
+       &UpgradeManager::UpgradeOffline},
+  };
+  for (int i = 0; i < 4; ++i) {
+    UpgradeButton& b =
+        addUpgradeButton(scene, row, i, cards[i].name, cards[i].title, cards[i].type);
+    um.*cards[i].slot = &b;
+    bind(*b.gameObject().getComponent<Button>(), um, cards[i].buy);
+  }
+  // Gold sparks from the blueprint cart in the drawing view.
+  GameObject& sparks = scene.createObject("upgradePS");
+  sparks.transform().setPosition({-2, 1, -3});
+  ParticleSystem& ps = sparks.addComponent<ParticleSystem>();
+  ps.setPlayOnAwake(false);
+  ps.setLooping(false);
+  ps.setBurstCount(40);
+  ps.setStartLifetime(0.8f);
+  ps.setStartSpeed(6);
+  ps.setSpreadAngle(70);
+  ps.setStartSizeRange(0.15f, 0.35f);
+  ps.setStartColorRange(kAccent, {1, 0.95f, 0.55f, 1});
+  ps.setGravity({0, -9, 0});
+  ps.setSortingOrder(30);
+  um.upgradePS = &ps;
+  if (GameTest::isEnabled) {
+    UiImage& box =
+        addPanel(scene, "TESTUpgradeButton", panel, centred({1, 1}, {200, 70}, {-100, 50}), kPanel);
+    InputField& field = box.gameObject().addComponent<InputField>();
+    field.setContentType(InputContentType::IntegerNumber);
+    field.setTextComponent(
+        &addText(scene, "text", box.gameObject(), RectLayout::stretch(), "", 40, kPaper));
+    field.setPlaceholder(&addText(scene, "placeholder", box.gameObject(), RectLayout::stretch(),
+                                  "生命等级", 32, {0.6f, 0.62f, 0.7f, 1})
+                              .gameObject());
+    box.gameObject().addComponent<TESTUpgradeButton>();
+  }
+}
+
+// Coins flying out from a point and shrinking away; they play each time the burst is shown. The
+// ring grows (which carries the coins outwards) while each coin pops up and then shrinks.
+GameObject& addCoinBurst(Scene& scene, const std::string& name, GameObject& parent, int coins,
+                         float reach) {
+  GameObject& burst = addUiObject(scene, name, parent, centred({.5f, .5f}, {10, 10}, {0, 120}));
+  auto playOnEnable = [](GameObject& go, AnimTrack track) {
+    AnimationClip clip;
+    clip.name = "Burst";
+    clip.unscaledTime = true;
+    clip.tracks.push_back(std::move(track));
+    AnimationTrigger& anim = go.addComponent<AnimationTrigger>();
+    anim.addClip(std::move(clip));
+    anim.setPlayOnEnable("Burst");
+  };
+  playOnEnable(burst,
+               {AnimProperty::Scale, {key(0, Vec3(0.1f)), key(0.6f, Vec3(1))}, Ease::OutQuad});
+  const ImagePtr coin = picture(scene, "coin");
+  for (int i = 0; i < coins; ++i) {
+    const float a = 6.2832f * static_cast<float>(i) / static_cast<float>(coins);
+    const float r = reach * (i % 2 ? 1.0f : 0.7f);
+    UiImage& c =
+        addPicture(scene, "coin" + std::to_string(i), burst,
+                   centred({.5f, .5f}, {90, 90}, {r * std::cos(a), r * std::sin(a)}), coin);
+    playOnEnable(c.gameObject(), {AnimProperty::Scale,
+                                  {key(0, Vec3(1)), key(0.5f, Vec3(1.2f)), key(0.9f, Vec3(0))},
+                                  Ease::InQuad});
+  }
+  burst.setActive(false);
+  return burst;
+}
+
+// The offer of the coins earned away, with a plain and a video-tripled claim.
+void addOfflinePopup(Scene& scene, GameObject& layer, OfflineEarningsView& v) {
+  GameObject& popup = addUiObject(scene, "view", layer, RectLayout::stretch());
+  addShade(scene, popup);
+  GameObject& box =
+      addPanel(scene, "panel", popup, centred({.5f, .5f}, {820, 820}, {0, 120}), kPanel)
+          .gameObject();
+  addText(scene, "title", box, centred({.5f, 1}, {760, 110}, {0, -80}), "离线收益", 80, kAccent);
+  addText(scene, "subtitle", box, centred({.5f, 1}, {760, 70}, {0, -170}), "你不在时赚到了", 48,
+          kPaper);
+  addPicture(scene, "coin", box, centred({.5f, .5f}, {130, 130}, {-150, 40}),
+             picture(scene, "coin"));
+  v.coinsText = &addRichText(scene, "coinsText", box, centred({.5f, .5f}, {360, 130}, {80, 40}),
+                             "0", 100, kAccent);
+  Button& triple = addButton(scene, "btnClaim_x3", box, centred({.5f, 0}, {600, 150}, {0, 270}),
+                             "▶ 三倍领取", 64, kVideo);
+  v.btnClaim_x3 = &triple.gameObject();
+  bind(triple, v, &OfflineEarningsView::TripleCoinRV);
+  bind(addButton(scene, "btnClaim", box, centred({.5f, 0}, {420, 120}, {0, 100}), "领取", 56, kGo),
+       v, &OfflineEarningsView::ClaimBtn);
+  v.view = &popup;
+  v.coinsParticles = &addCoinBurst(scene, "coinsParticles", layer, 8, 260);
+  v.bigCoinsParticles = &addCoinBurst(scene, "bigCoinsParticles", layer, 16, 420);
+}
+
 }  // namespace
 
 UIManager& buildGameScreens(Scene& scene, GameController& gc) {
@@ -132,10 +290,13 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   Text& promo = addText(scene, "draw_cannonPromo", cannon.gameObject(),
                         centred({.5f, 0}, {300, 60}, {0, -40}), "大炮更强!", 36, kAccent);
   ui.draw_cannonPromo = &promo.gameObject();
+  // Above the banner strip at the bottom.
   GameObject& upgrades = addUiObject(scene, "upgradePanel", draw,
-                                     RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, 40}, {-80, 260}});
+                                     RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, 170}, {-80, 250}});
   upgrades.setActive(false);
   ui.upgradePanel = &upgrades;
+  if (UpgradeManager* um = scene.findObjectOfType<UpgradeManager>(true))
+    addUpgradeRow(scene, upgrades, *um);
   Button& fight = addButton(scene, "draw_fightBtn", draw, centred({.5f, 0}, {520, 170}, {0, 420}),
                             "开战!", 80, kGo);
   ui.draw_fightBtn = &fight.gameObject();
@@ -331,6 +492,8 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
 
   // ---- Offline earnings: the popup lives in this layer.
   ui.OfflineEarnLayer = &addLayer(scene, "OfflineEarnLayer", canvas);
+  if (OfflineEarningsView* v = scene.findObjectOfType<OfflineEarningsView>(true))
+    addOfflinePopup(scene, *ui.OfflineEarnLayer, *v);
 
   // ---- Exit confirmation, above everything.
   GameObject& exit = addLayer(scene, "ExitLayer", canvas);

@@ -295,5 +295,22 @@ TEST(Cli, GameStartsThroughTheLoaderAndReadsTheSaveOfAnEarlierProcess) {
             std::string::npos);
 }
 
+TEST(Cli, TimeAwayBetweenTwoRunsIsOfferedAndClaimed) {
+  test::TempDir d;
+  d.write("data/store.json",
+          R"({"values": {"MySettings": {"string": "{\"Coins\":5,\"lvlOffline\":1}"}}, )"
+          R"("version": 1})");
+  const Outcome first =
+      inkcart(d, "--headless --frames 60 --now 2026-12-22T05:30:00+08:00 " + dataArg(d));
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_TRUE(contains(d.read("data/store.json"), "\"lastTimeOpened\"")) << "kept at quit";
+  // Three hours later on the same clock: six half hours at five coins each.
+  d.write("script.jsonl", R"({"frame":40,"click":"btnClaim"})");
+  const Outcome second = inkcart(d, "--headless --frames 60 --now 2026-12-22T08:30:00+08:00 " +
+                                        at(d, "--script @/script.jsonl ") + dataArg(d));
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_TRUE(contains(d.read("data/engine.log"), "coins: 35")) << d.read("data/engine.log");
+}
+
 }  // namespace
 }  // namespace ink

@@ -173,6 +173,22 @@ J wheel(const Side& side, const std::string& name, float x, float y, float diame
   add(spin, std::move(rim));
   add(w, std::move(spin));
   if (marks) add(w, outlineMarks(1.3f));
+  // A puff of dust when an upgrade pops the player's wheels.
+  if (!side.enemy) {
+    J smoke = object("SmokeWheels", 0, -0.4f);
+    smoke["components"] = J::array({{{"type", "ParticleSystem"},
+                                     {"playOnAwake", false},
+                                     {"looping", false},
+                                     {"burstCount", 24},
+                                     {"startLifetime", 0.6},
+                                     {"startSpeed", 2.5},
+                                     {"startSizeRange", J::array({0.15, 0.35})},
+                                     {"startColorMin", J::array({0.75, 0.72, 0.66, 0.9})},
+                                     {"startColorMax", J::array({0.95, 0.93, 0.88, 0.9})},
+                                     {"spreadAngle", 80},
+                                     {"sortingOrder", 15}}});
+    add(w, std::move(smoke));
+  }
   return w;
 }
 

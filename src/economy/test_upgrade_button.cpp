@@ -1,0 +1,36 @@
+#include "economy/test_upgrade_button.h"
+
+#include <charconv>
+
+#include "economy/upgrade_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/input_field.h"
+#include "game/game_controller.h"
+
+namespace ink {
+
+int TESTUpgradeButton::readNumber(const std::string& text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end ? value : 0;
+}
+
+void TESTUpgradeButton::awake() {
+  inputField = gameObject().getComponent<InputField>();
+  if (!inputField) return;
+  Ref<TESTUpgradeButton> self(this);
+  inputField->onValueChanged().add([self](const std::string& text) {
+    if (self) self->changed(text);
+  });
+}
+
+void TESTUpgradeButton::changed(const std::string& text) {
+  const int level = readNumber(text);
+  GameController* gc = GameController::inst.get();
+  if (level < 0 || !gc || !gc->upgradeManager) return;
+  gc->upgradeManager->lvlHealth = level;
+  gc->Save(nullptr);
+}
+
+}  // namespace ink

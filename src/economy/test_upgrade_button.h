@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/fields.h"
+#include "engine/ui/input_field.h"
+
+namespace ink {
+
+/// A tester's field on the drawing screen: a whole number typed into it becomes the health
+/// level, saved at once.
+class TESTUpgradeButton : public ComponentT<TESTUpgradeButton> {
+ public:
+  static constexpr const char* kTypeName = "TESTUpgradeButton";
+
+  Ref<InputField> inputField;
+
+  /// Text that is not a whole number reads as 0.
+  static int readNumber(const std::string& text);
+
+ protected:
+  void awake() override;
+
+ private:
+  void changed(const std::string& text);
+};
+
+}  // namespace ink

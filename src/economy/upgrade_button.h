@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/fields.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+
+namespace ink {
+
+/// One upgrade on the drawing screen: shows its level and price and whether the purchase takes
+/// coins, a video, or is out of reach.
+class UpgradeButton : public ComponentT<UpgradeButton> {
+ public:
+  static constexpr const char* kTypeName = "UpgradeButton";
+  enum class Types { None = 0, Ink = 1, Speed = 2, Health = 3, Offline = 4 };
+  static void describe(Fields<UpgradeButton>& f) {
+    f("levelCaption", &UpgradeButton::levelCaption)("priceCaption", &UpgradeButton::priceCaption)(
+        "inactiveBG", &UpgradeButton::inactiveBG)("rewardedBG", &UpgradeButton::rewardedBG)(
+        "levelSlider", &UpgradeButton::levelSlider)("theType", &UpgradeButton::theType);
+  }
+
+  Ref<RichText> levelCaption;
+  Ref<RichText> priceCaption;
+  Ref<UiImage> inactiveBG;
+  Ref<UiImage> rewardedBG;
+  Ref<Slider> levelSlider;
+  Types theType = Types::None;
+  /// Video placement of this upgrade, chosen from theType at creation.
+  std::string adName;
+  /// The last refresh found the player short of coins with no video to offer.
+  bool isNeedCoin = true;
+
+  /// The placement that sells a type's level for a video; empty for None.
+  static const char* placementFor(Types type);
+
+  void UpdateData(int lvl, int price);
+
+ protected:
+  void awake() override;
+};
+
+}  // namespace ink
