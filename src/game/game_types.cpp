@@ -2,7 +2,10 @@
 
 #include "ads/my_hutui.h"
 #include "audio/audio_manager.h"
+#include "camera/camera_fitter.h"
 #include "camera/camera_point.h"
+#include "camera/camera_swap.h"
+#include "camera/matrix_blender.h"
 #include "camera/multiple_target_camera.h"
 #include "camera/perspective_switcher.h"
 #include "economy/offline_earnings_view.h"
@@ -16,8 +19,8 @@
 #include "game/level_loader.h"
 #include "levels/boss.h"
 #include "levels/level_manager.h"
-#include "ui/float_tip.h"
 #include "levels/world_label.h"
+#include "ui/float_tip.h"
 #include "ui/float_tip_manager.h"
 #include "ui/switch_btn.h"
 #include "ui/ui_manager.h"
@@ -35,7 +38,10 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<ABTestManager>();
   r.add<Boss>();
   r.add<AudioManager>();
+  r.add<ABTESTDynamicCamera>();
+  r.add<CameraFitter>();
   r.add<CameraPoint>();
+  r.add<CameraSwap>();
   r.add<Cart>();
   r.add<Draggable>();
   r.add<Draw>();
@@ -45,6 +51,7 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<GameController>();
   r.add<LevelLoader>();
   r.add<LevelManager>();
+  r.add<MatrixBlender>();
   r.add<MultipleTargetCamera>();
   r.add<MyHutui>();
   r.add<OfflineEarningsView>();
@@ -56,6 +63,7 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<Rider>();
   r.add<UIManager>();
   r.add<UpgradeManager>();
+  r.add<VictoryScreenCameraFollow>();
   r.add<Weapon>();
   r.add<WorldLabel>();
   r.add<WheelVisual>();
