@@ -34,9 +34,10 @@ namespace {
 // on a tall screen as on 9:16.
 constexpr Vec3 kDrawingCameraAt{-2, 3, -10};
 constexpr float kDrawingHalfHeight = 6.5f;
-// The fight camera hangs above and behind the seats' centre, where the opening dolly ends.
+// The fight camera hangs above and behind the seats' centre, a little higher than the dolly
+// ends, so that the seats sit below the fight screen's banner.
 constexpr Vec3 kDollyEnd{7.25f, 13.94f, -50};
-constexpr Vec3 kFightCameraOffset{0, 13.94f, -51};
+constexpr Vec3 kFightCameraOffset{0, 18, -51};
 constexpr Color kSky{0.55f, 0.8f, 0.98f, 1};
 // Screen pixels of the opponent's name, under its preview at the top right.
 constexpr Vec2 kNameOffset{300, 560};
