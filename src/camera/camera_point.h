@@ -5,14 +5,38 @@
 namespace ink {
 
 class Cart;
+class Piece;
 
-/// The rig that follows the seats.
+/// The fight-start rig: flies the main camera in from an almost flat far view, then keeps
+/// itself level with the midpoint of the seats, backed off by their spread plus `zoom`.
 class CameraPoint : public ComponentT<CameraPoint> {
  public:
   static constexpr const char* kTypeName = "CameraPoint";
+  static void describe(Fields<CameraPoint>& f) {
+    f("player", &CameraPoint::player)("enemy", &CameraPoint::enemy)("zoomX", &CameraPoint::zoomX)(
+        "zoom6", &CameraPoint::zoom6);
+  }
+
   Ref<Cart> player;
   Ref<Cart> enemy;
-  void Init() {}
+  Ref<Piece> seatPlayer;
+  Ref<Piece> seatEnemy;
+  /// Distance added to the seats' spread.
+  float zoom = 0;
+  /// 0 waiting, 1 dolly started, 2 following, 3 end-of-fight move done.
+  int counter = 0;
+  /// `zoom` on screens taller than 9:18.
+  float zoomX = 40;
+  float zoom6 = 30;
+
+  /// Takes the seats of `player` and `enemy` (set them first) and chooses `zoom`.
+  void Init();
+
+ protected:
+  void update() override;
+
+ private:
+  void startDolly();
 };
 
 }  // namespace ink

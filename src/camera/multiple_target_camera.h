@@ -1,15 +1,63 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/fields.h"
 
 namespace ink {
 
-/// The fight camera that frames both seats.
+class Camera;
+
+/// The fight camera: glides towards the centre of its targets (the seats) plus `offset` and
+/// widens its view as they spread apart; the end zooms drop one seat and narrow onto the other.
 class MultipleTargetCamera : public ComponentT<MultipleTargetCamera> {
  public:
   static constexpr const char* kTypeName = "MultipleTargetCamera";
-  bool initialised = false;
-  void Init() { initialised = true; }
+  static void describe(Fields<MultipleTargetCamera>& f) {
+    f("offset", &MultipleTargetCamera::offset)("smoothTime", &MultipleTargetCamera::smoothTime)(
+        "minZoom", &MultipleTargetCamera::minZoom)("XZoom", &MultipleTargetCamera::XZoom)(
+        "maxZoom", &MultipleTargetCamera::maxZoom)(
+        "zoomLimiter", &MultipleTargetCamera::zoomLimiter)("victoryZoom",
+                                                           &MultipleTargetCamera::victoryZoom);
+  }
+
+  /// Index 0 the player's seat, index 1 the opponent's.
+  std::vector<Ref<GameObject>> targets;
+  Vec3 offset{0, 0, 0};
+  float smoothTime = 0.4f;
+  /// The wide view, reached at `zoomLimiter` units of spread (the names run against the effect).
+  float minZoom = 65;
+  /// `minZoom` on screens taller than 9:18.
+  float XZoom = 75;
+  /// The narrow view, with the seats together.
+  float maxZoom = 50;
+  float zoomLimiter = 40;
+  float victoryZoom = 25;
+  Vec3 velocity{0, 0, 0};
+  Ref<Camera> cam;
+  /// 0 while the opening tilt is due.
+  int rotationState = 1;
+
+  /// Frames both seats from now on; called 0.7 s into the fight.
+  void Init();
+  /// After a strike: keeps the player's seat, raises the view, narrows it.
+  void VictoryZoom();
+  /// After a fall or ground contact: keeps the player's seat and narrows the view.
+  void VictoryFallZoom();
+  /// After a fall or ground contact: keeps the opponent's seat and narrows the view.
+  void LossFallZoom();
+
+  /// The field of view wanted for a horizontal spread of the targets.
+  float wantedFieldOfView(float spread) const;
+
+ protected:
+  void start() override;
+  void lateUpdate() override;
+
+ private:
+  void endZoom(const char* line, size_t dropIndex);
+  /// The framing box of the live targets, as min and max corners; false with none.
+  bool framingBox(Vec3& lo, Vec3& hi) const;
 };
 
 }  // namespace ink

@@ -4,12 +4,36 @@
 
 namespace ink {
 
-/// Blends the projection from flat to perspective at the fight start.
+class MatrixBlender;
+
+/// Starts its camera on a flat projection built by hand and blends it into perspective (and
+/// back) on demand.
 class PerspectiveSwitcher : public ComponentT<PerspectiveSwitcher> {
  public:
   static constexpr const char* kTypeName = "PerspectiveSwitcher";
-  bool switchEnabled = false;
-  void EnableSwitch() { switchEnabled = true; }
+  static void describe(Fields<PerspectiveSwitcher>& f) {
+    f("fov", &PerspectiveSwitcher::fov)("near", &PerspectiveSwitcher::near)(
+        "far", &PerspectiveSwitcher::far)("orthographicSize",
+                                          &PerspectiveSwitcher::orthographicSize);
+  }
+
+  Mat4 ortho{1};
+  Mat4 perspective{1};
+  /// Vertical, in degrees.
+  float fov = 60;
+  float near = 0.3f;
+  float far = 1000;
+  /// Half the height of the flat view.
+  float orthographicSize = 50;
+  float aspect = 1;
+  Ref<MatrixBlender> blender;
+  bool orthoOn = false;
+
+  /// Blends to the other projection over 3 seconds.
+  void EnableSwitch();
+
+ protected:
+  void start() override;
 };
 
 }  // namespace ink

@@ -2,7 +2,10 @@
 
 #include "ads/my_hutui.h"
 #include "audio/audio_manager.h"
+#include "camera/camera_fitter.h"
 #include "camera/camera_point.h"
+#include "camera/camera_swap.h"
+#include "camera/matrix_blender.h"
 #include "camera/multiple_target_camera.h"
 #include "camera/perspective_switcher.h"
 #include "economy/offline_earnings_view.h"
@@ -36,7 +39,10 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<ABTestManager>();
   r.add<Boss>();
   r.add<AudioManager>();
+  r.add<ABTESTDynamicCamera>();
+  r.add<CameraFitter>();
   r.add<CameraPoint>();
+  r.add<CameraSwap>();
   r.add<Cart>();
   r.add<Draggable>();
   r.add<Draw>();
@@ -46,6 +52,7 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<GameController>();
   r.add<LevelLoader>();
   r.add<LevelManager>();
+  r.add<MatrixBlender>();
   r.add<MultipleTargetCamera>();
   r.add<MyHutui>();
   r.add<OfflineEarningsView>();
@@ -59,6 +66,7 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<UIManager>();
   r.add<UpgradeButton>();
   r.add<UpgradeManager>();
+  r.add<VictoryScreenCameraFollow>();
   r.add<Weapon>();
   r.add<WheelVisual>();
 }

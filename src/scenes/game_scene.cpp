@@ -5,7 +5,6 @@
 #include "audio/audio_manager.h"
 #include "camera/camera_point.h"
 #include "camera/multiple_target_camera.h"
-#include "camera/perspective_switcher.h"
 #include "economy/offline_earnings_view.h"
 #include "economy/upgrade_manager.h"
 #include "engine/audio/audio_system.h"
@@ -70,8 +69,6 @@ void buildGameScene(Scene& scene) {
   GameObject& cameras = scene.createObject("Cameras");
   scene.createObject("MultipleTargetCamera", &cameras.transform())
       .addComponent<MultipleTargetCamera>();
-  scene.createObject("PerspectiveSwitcher", &cameras.transform())
-      .addComponent<PerspectiveSwitcher>();
   scene.createObject("CameraPoint", &cameras.transform()).addComponent<CameraPoint>();
   UIManager& uiManager = buildGameScreens(scene, gc);
   addFightContent(scene, gc, uiManager);

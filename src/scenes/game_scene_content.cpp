@@ -1,7 +1,12 @@
 #include "scenes/game_scene_content.h"
 
+#include <algorithm>
 #include <string>
 
+#include "camera/camera_fitter.h"
+#include "camera/matrix_blender.h"
+#include "camera/multiple_target_camera.h"
+#include "camera/perspective_switcher.h"
 #include "engine/core/engine.h"
 #include "engine/core/resources.h"
 #include "engine/render/camera.h"
@@ -25,11 +30,14 @@
 namespace ink {
 namespace {
 
-// The drawing screen is framed orthographically around the player's cart at (-2, 0); the
-// arena camera looks at both start positions from far enough for a portrait screen.
+// The drawing screen is framed orthographically around the player's cart at (-2, 0), as wide
+// on a tall screen as on 9:16.
 constexpr Vec3 kDrawingCameraAt{-2, 3, -10};
 constexpr float kDrawingHalfHeight = 6.5f;
-constexpr Vec3 kArenaCameraAt{7.5f, 5, -48};
+// The fight camera hangs above and behind the seats' centre, a little higher than the dolly
+// ends, so that the seats sit below the fight screen's banner.
+constexpr Vec3 kDollyEnd{7.25f, 13.94f, -50};
+constexpr Vec3 kFightCameraOffset{0, 18, -51};
 constexpr Color kSky{0.55f, 0.8f, 0.98f, 1};
 
 const char* const kArenas[] = {"Arena_Meadow", "Arena_Dunes", "Arena_Frost"};
@@ -105,6 +113,39 @@ GameObject& previewHolder(Scene& scene) {
   return thumb;
 }
 
+/// The drawing camera is the main one while drawing (the pointer is read through it): flat, then
+/// blended towards perspective and flown out and back in by the fight-start rig until it is
+/// hidden. The fight camera below it waits where that flight ends and takes over from there.
+void fightCameras(Scene& scene, GameController& gc) {
+  const float aspect = static_cast<float>(scene.engine().screenWidth()) /
+                       static_cast<float>(scene.engine().screenHeight());
+  const float halfHeight = kDrawingHalfHeight * std::max(1.0f, CameraFitter::fitFactor(aspect));
+
+  GameObject& drawing = *gc.drawingCamera;
+  drawing.setTag("MainCamera");
+  drawing.transform().setPosition(kDrawingCameraAt);
+  Camera& drawView = drawing.addComponent<Camera>();
+  drawView.setOrthographic(true);
+  drawView.setOrthographicSize(halfHeight);
+  drawView.setDepth(1);
+  drawView.setBackgroundColor(kSky);
+  drawing.addComponent<MatrixBlender>();
+  drawing.addComponent<PerspectiveSwitcher>().orthographicSize = halfHeight;
+  drawing.addComponent<CameraFitter>();
+
+  MultipleTargetCamera& rig = *scene.findObjectOfType<MultipleTargetCamera>(true);
+  GameObject& fight = rig.gameObject();
+  // Main once the drawing camera is hidden, for whatever reads the screen after that.
+  fight.setTag("MainCamera");
+  fight.transform().setPosition(kDollyEnd);
+  fight.transform().setEulerAngles({15, 0, 0});
+  rig.offset = kFightCameraOffset;
+  Camera& fightView = fight.addComponent<Camera>();
+  fightView.setFieldOfView(60);
+  fightView.setBackgroundColor(kSky);
+  fight.addComponent<ABTESTDynamicCamera>();
+}
+
 }  // namespace
 
 void addFightContent(Scene& scene, GameController& gc, UIManager& ui) {
@@ -115,21 +156,7 @@ void addFightContent(Scene& scene, GameController& gc, UIManager& ui) {
   sun.transform().setEulerAngles({40, -25, 0});
   sun.addComponent<Light>();
 
-  GameObject& arenaCamera = scene.createObject("ArenaCamera");
-  arenaCamera.transform().setPosition(kArenaCameraAt);
-  Camera& fightView = arenaCamera.addComponent<Camera>();
-  fightView.setFieldOfView(50);
-  fightView.setBackgroundColor(kSky);
-
-  // The drawing camera is the main one: the pointer is read through it while drawing.
-  GameObject& drawingCamera = *gc.drawingCamera;
-  drawingCamera.setTag("MainCamera");
-  drawingCamera.transform().setPosition(kDrawingCameraAt);
-  Camera& drawView = drawingCamera.addComponent<Camera>();
-  drawView.setOrthographic(true);
-  drawView.setOrthographicSize(kDrawingHalfHeight);
-  drawView.setDepth(1);
-  drawView.setBackgroundColor(kSky);
+  fightCameras(scene, gc);
 
   // The screens are built already: the ink gauge goes on the drawing screen.
   GameObject& drawLayer = *ui.DrawLayer;

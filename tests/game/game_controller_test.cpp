@@ -225,7 +225,7 @@ TEST(GameController, FightStartDelayedCallsRunAtTimeScaleZero) {
   EXPECT_TRUE(gc.drawingCamera->activeSelf());
   w.seconds(0.8);
   EXPECT_FALSE(gc.drawingCamera->activeSelf());
-  EXPECT_TRUE(gc.multiCamera->initialised);
+  EXPECT_EQ(gc.multiCamera->targets.size(), 2u) << "both seats framed";
 }
 
 TEST(GameController, IsUiClickedOnlyOnPressOrRelease) {

@@ -104,6 +104,8 @@ struct Renderer::Gpu {
   GlVertexArray litVao, spriteVao;
   GlBuffer litVbo, spriteVbo;
   RenderTarget target;
+  // Where cameras allowing dynamic resolution draw when the scale is below 1.
+  RenderTarget scaled;
   TextureCache textures;
   ImagePtr dot = makeDot();
   RenderStats stats;
@@ -118,6 +120,8 @@ struct Renderer::Gpu {
   DrawList2D overlay;
 
   void drawCamera(const Camera& camera);
+  /// Draws the camera at `scale` of the screen's size and stretches the picture back over it.
+  void drawCameraScaled(const Camera& camera, float scale, int width, int height);
   void drawOpaque(const Camera& camera, const Mat4& viewProj);
   void drawBlended(const Camera& camera, const Mat4& view, const Mat4& viewProj);
   void drawSprites(const Mat4& viewProj, const std::vector<SpriteVertex>& vertices,
@@ -208,8 +212,12 @@ void Renderer::render() {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const Camera* camera : g.drawables.cameras)
-    g.drawCamera(*camera);
+  for (const Camera* camera : g.drawables.cameras) {
+    if (camera->allowDynamicResolution() && dynamicScale_ < 1)
+      g.drawCameraScaled(*camera, dynamicScale_, w, h);
+    else
+      g.drawCamera(*camera);
+  }
 
   g.overlay.clear();
   for (Overlay2D* o : overlays_)
@@ -253,6 +261,36 @@ void Renderer::Gpu::drawCamera(const Camera& camera) {
   const Mat4 viewProj = camera.projectionMatrix() * view;
   drawOpaque(camera, viewProj);
   drawBlended(camera, view, viewProj);
+}
+
+void Renderer::Gpu::drawCameraScaled(const Camera& camera, float scale, int width, int height) {
+  const int sw = std::max(1, static_cast<int>(std::lround(width * scale)));
+  const int sh = std::max(1, static_cast<int>(std::lround(height * scale)));
+  if (scaled.width() != sw || scaled.height() != sh) scaled = RenderTarget(sw, sh);
+  if (!scaled.complete()) {
+    drawCamera(camera);
+    return;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaled.framebuffer());
+  // A camera that keeps what lies under it sees it at its own resolution; depth starts afresh.
+  if (camera.clearFlags() != CameraClear::Color)
+    glBlitFramebuffer(0, 0, width, height, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, scaled.framebuffer());
+  glViewport(0, 0, sw, sh);
+  if (camera.clearFlags() == CameraClear::Nothing) {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  drawCamera(camera);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled.framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer());
+  glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+  glViewport(0, 0, width, height);
+  // The scaled picture has no depth to give back: later cameras start with a clear one.
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 void Renderer::Gpu::drawOpaque(const Camera& camera, const Mat4& viewProj) {

@@ -55,8 +55,8 @@ class Renderer final : public EngineSystem {
   int height() const;
   const RenderStats& stats() const;
 
-  /// Scale a dynamic-resolution scheme may apply to cameras that allow it (kept, in (0, 1]; not
-  /// applied to the picture yet).
+  /// Below 1, cameras that allow dynamic resolution draw at this fraction of the screen's size
+  /// and their picture is stretched back over it (overlays stay sharp). Kept in [0.05, 1].
   float dynamicResolutionScale() const { return dynamicScale_; }
   void setDynamicResolutionScale(float s);
 

@@ -193,6 +193,75 @@ TEST_F(RenderTest, CamerasDrawInDepthOrderWithTheirOwnClearAndLayers) {
   EXPECT_EQ(renderer().stats().cameras, 2);
 }
 
+// Pixels along the screen row through y that are neither of the two colours: a sharp edge has
+// none or one, a stretched low-resolution one a ramp of them.
+int blendedPixelsOnRow(const Image& img, int y, Color a, Color b) {
+  int n = 0;
+  for (int x = 0; x < img.width; ++x) {
+    const Color c = pixelAt(img, {static_cast<float>(x), static_cast<float>(y)});
+    if (!colorNear(c, a, 0.05f) && !colorNear(c, b, 0.05f)) ++n;
+  }
+  return n;
+}
+
+TEST_F(RenderTest, DynamicResolutionScalesOnlyTheCamerasThatAllowIt) {
+  struct Case {
+    float scale;
+    bool allow;
+    bool blurred;
+  } cases[] = {{1, true, false}, {0.1f, false, false}, {0.1f, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.scale) + (c.allow ? " allowed" : " not allowed"));
+    // Each case loads a fresh scene: the scaled target outlives the scene that used it.
+    load([&](Scene& s) {
+      camera = &addCamera(s);
+      camera->setAllowDynamicResolution(c.allow);
+      addHeadLight(s);
+      addBox(s, "Red", {0, 0, 0}, {4, 4, 1}, kRed);
+    });
+    renderer().setDynamicResolutionScale(c.scale);
+    const Image img = frame();
+    ASSERT_EQ(img.width, kWidth);
+    ASSERT_EQ(img.height, kHeight);
+    EXPECT_TRUE(colorNear(pixelAt(img, at({0, 0, -0.5f})), kRed));
+    EXPECT_TRUE(colorNear(pixelAt(img, at({0, 4, 0})), kBackground));
+    const int blended = blendedPixelsOnRow(img, kHeight / 2, kRed, kBackground);
+    if (c.blurred)
+      EXPECT_GE(blended, 8);
+    else
+      EXPECT_LE(blended, 2);
+  }
+}
+
+TEST_F(RenderTest, ScaledCameraKeepsWhatLiesUnderItAndLaterCamerasStaySharp) {
+  load([&](Scene& s) {
+    camera = &addCamera(s);
+    camera->setCullingMask(1u << 0);
+    addHeadLight(s);
+    addBox(s, "Red", {0, 0, 0}, {4, 4, 1}, kRed);
+    addBox(s, "Green", {0, 3.5f, 0}, {1, 1, 1}, kGreen).gameObject().setLayer(8);
+    addBox(s, "Blue", {0, -3.5f, 0}, {1, 1, 1}, kBlue).gameObject().setLayer(9);
+    for (int layer : {8, 9}) {
+      GameObject& o = s.createObject("Layer Camera");
+      o.transform().setPosition({0, 0, -10});
+      Camera& top = o.addComponent<Camera>();
+      top.setDepth(static_cast<float>(layer));
+      top.setClearFlags(CameraClear::DepthOnly);
+      top.setCullingMask(1u << layer);
+      top.setAllowDynamicResolution(layer == 8);
+    }
+  });
+  renderer().setDynamicResolutionScale(0.1f);
+  const Image img = frame();
+  EXPECT_TRUE(colorNear(pixelAt(img, at({0, 0, -0.5f})), kRed)) << "kept under the scaled one";
+  EXPECT_TRUE(colorNear(pixelAt(img, at({0, 3.5f, -0.5f})), kGreen, 0.1f));
+  EXPECT_TRUE(colorNear(pixelAt(img, at({0, -3.5f, -0.5f})), kBlue));
+  // The red box went through the scaled camera's copy; the blue one was drawn after it.
+  EXPECT_GE(blendedPixelsOnRow(img, static_cast<int>(at({0, 0, -0.5f}).y), kRed, kBackground), 8);
+  EXPECT_LE(blendedPixelsOnRow(img, static_cast<int>(at({0, -3.5f, -0.5f}).y), kBlue, kBackground),
+            2);
+}
+
 // Hands the renderer a fixed list of quads.
 struct FixedOverlay : Overlay2D {
   std::vector<Quad2D> quads;

@@ -1,0 +1,25 @@
+#include "camera/camera_fitter.h"
+
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "game/ab_test_manager.h"
+
+namespace ink {
+
+void CameraFitter::start() {
+  if (Camera* main = Camera::main(engine()))
+    main->setFieldOfView(main->fieldOfView() * fitFactor(main->aspect()));
+}
+
+void VictoryScreenCameraFollow::update() {
+  if (Camera* main = Camera::main(engine()))
+    transform().setPosition(main->transform().position() + offset);
+}
+
+void ABTESTDynamicCamera::start() {
+  ABTestManager* ab = ABTestManager::instance.get();
+  if (!ab || !ab->dynamicResolutionCamera) return;
+  if (Camera* camera = gameObject().getComponent<Camera>()) camera->setAllowDynamicResolution(true);
+}
+
+}  // namespace ink

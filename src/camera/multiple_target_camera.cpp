@@ -1,0 +1,106 @@
+#include "camera/multiple_target_camera.h"
+
+#include <algorithm>
+
+#include "camera/screen_shape.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/timing/smooth_damp.h"
+#include "engine/timing/tweens.h"
+#include "game/ab_test_manager.h"
+#include "levels/level_manager.h"
+#include "vehicle/cart.h"
+#include "vehicle/piece.h"
+
+namespace ink {
+
+void MultipleTargetCamera::start() {
+  cam = gameObject().getComponent<Camera>();
+  if (Camera* main = Camera::main(engine()); main && isTallScreen(main->aspect())) minZoom = XZoom;
+}
+
+void MultipleTargetCamera::Init() {
+  const Scene* scene = gameObject().scene();
+  LevelManager* lm = scene ? scene->findObjectOfType<LevelManager>() : nullptr;
+  for (Cart* cart : {lm ? lm->player.get() : nullptr, lm ? lm->enemy.get() : nullptr})
+    if (cart && cart->seat) targets.emplace_back(&cart->seat->gameObject());
+  Ref<MultipleTargetCamera> self(this);
+  engine().system<Tweens>().delayedCall(
+      0.8,
+      [self] {
+        if (self) self->smoothTime = 0.1f;
+      },
+      true, this);
+  rotationState = 0;
+}
+
+bool MultipleTargetCamera::framingBox(Vec3& lo, Vec3& hi) const {
+  bool any = false;
+  for (const Ref<GameObject>& t : targets) {
+    if (!t) continue;
+    const Vec3 p = t->transform().position();
+    lo = any ? glm::min(lo, p) : p;
+    hi = any ? glm::max(hi, p) : p;
+    any = true;
+  }
+  return any;
+}
+
+float MultipleTargetCamera::wantedFieldOfView(float spread) const {
+  const float t = std::clamp(spread / zoomLimiter, 0.0f, 1.0f);
+  return maxZoom + (minZoom - maxZoom) * t;
+}
+
+void MultipleTargetCamera::lateUpdate() {
+  if (targets.empty()) return;
+  Transform& self = transform();
+  if (rotationState == 0) {
+    engine().system<Tweens>().rotate(self, {15, 0, 0}, 0.3f);
+    rotationState = 1;
+  }
+  Vec3 lo, hi;
+  if (!framingBox(lo, hi)) return;
+  const Vec3 centre = (lo + hi) * 0.5f;
+  // The seats' height drives the camera's depth, not its height: it looks down at the arena.
+  const Vec3 aim = Vec3(centre.x, 0, centre.y) + offset;
+  const float dt = engine().time().deltaTime();
+  self.setPosition(smoothDamp(self.position(), aim, velocity, smoothTime, kNoSpeedLimit, dt));
+  if (!cam) return;
+  const float z = wantedFieldOfView(hi.x - lo.x);
+  const float u = std::clamp(dt, 0.0f, 1.0f);
+  cam->setFieldOfView(cam->fieldOfView() + (z - cam->fieldOfView()) * u);
+}
+
+void MultipleTargetCamera::endZoom(const char* line, size_t dropIndex) {
+  engine().log().info(line);
+  smoothTime = 0.4f;
+  // A fight decided before Init finds the list short: there is nothing to drop then.
+  if (targets.size() >= 2) targets.erase(targets.begin() + static_cast<long>(dropIndex));
+  maxZoom = victoryZoom;
+}
+
+void MultipleTargetCamera::VictoryZoom() {
+  endZoom("VictoryZoom", 1);
+  offset.y = 16;
+  ABTestManager* ab = ABTestManager::instance.get();
+  if (!ab || !ab->rotatingCameraOnWin) return;
+  Tweens& tweens = engine().system<Tweens>();
+  if (transform().position().x <= -1.5f) {
+    tweens.rotate(transform(), {15, -40, 0}, 1);
+    offset.x = 57;
+  } else {
+    tweens.rotate(transform(), {15, 40, 0}, 1);
+    offset.x = -47;
+  }
+}
+
+void MultipleTargetCamera::VictoryFallZoom() {
+  endZoom("VictoryFallZoom", 1);
+}
+
+void MultipleTargetCamera::LossFallZoom() {
+  endZoom("LossFallZoom", 0);
+}
+
+}  // namespace ink
