@@ -1,5 +1,7 @@
 #include "game/game_types.h"
 
+#include "ads/ad_slot.h"
+#include "ads/exit_panel.h"
 #include "ads/my_hutui.h"
 #include "audio/audio_manager.h"
 #include "camera/camera_point.h"
@@ -16,8 +18,8 @@
 #include "game/level_loader.h"
 #include "levels/boss.h"
 #include "levels/level_manager.h"
-#include "ui/float_tip.h"
 #include "levels/world_label.h"
+#include "ui/float_tip.h"
 #include "ui/float_tip_manager.h"
 #include "ui/switch_btn.h"
 #include "ui/ui_manager.h"
@@ -46,7 +48,10 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<LevelLoader>();
   r.add<LevelManager>();
   r.add<MultipleTargetCamera>();
+  r.add<ExitPanel>();
   r.add<MyHutui>();
+  r.add<MyLoadMsgAd>();
+  r.add<MyYuanShengAD>();
   r.add<OfflineEarningsView>();
   r.add<PerspectiveSwitcher>();
   r.add<Piece>();

@@ -69,6 +69,14 @@ void bind(Button& button, T& target, void (T::*op)()) {
   });
 }
 
+// A message-ad slot along the bottom of a layer; its marker picture shows only in the layout.
+MyLoadMsgAd& addMsgAdSlot(Scene& scene, const std::string& name, GameObject& layer) {
+  UiImage& mark = addPanel(scene, name, layer,
+                           RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, 20}, {-80, 300}}, kShade);
+  mark.setRaycastTarget(false);
+  return mark.gameObject().addComponent<MyLoadMsgAd>();
+}
+
 // A row of the 32 rank icons as inactive children named by rank value.
 void addRankIcons(Scene& scene, GameObject& parent, Vec2 size) {
   for (int r = 0; r <= 310; r += 10)
@@ -261,8 +269,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
                picture(scene, "coin"));
   burst.setActive(false);
   ui.win_tripleCoinParticles = &burst;
-  ui.win_LoadMsgAd = &addUiObject(scene, "win_LoadMsgAd", win,
-                                  RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, 20}, {-80, 300}});
+  ui.win_LoadMsgAd = &addMsgAdSlot(scene, "win_LoadMsgAd", win);
 
   // ---- Lose screen.
   GameObject& over = addLayer(scene, "GameoverLayer", canvas);
@@ -290,8 +297,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   bind(addButton(scene, "over_skipBtn", over, centred({.5f, .5f}, {400, 110}, {0, -320}),
                  "▶ 跳过对手", 48, kVideo),
        gc, &GameController::RestartSkipOpponent);
-  ui.over_LoadMsgAd = &addUiObject(scene, "over_LoadMsgAd", over,
-                                   RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, 20}, {-80, 300}});
+  ui.over_LoadMsgAd = &addMsgAdSlot(scene, "over_LoadMsgAd", over);
 
   // ---- Settings panel.
   GameObject& settingsLayer = addLayer(scene, "SettingsLayer", canvas);
@@ -317,8 +323,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   bind(addButton(scene, "settings_closeBtn", panel, centred({.5f, 0}, {360, 120}, {0, 100}), "关闭",
                  56, kGo),
        ui, &UIManager::HideSettings);
-  ui.settings_LoadMsgAd = &addUiObject(scene, "settings_LoadMsgAd", settingsLayer,
-                                       RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, 20}, {-80, 300}});
+  ui.settings_LoadMsgAd = &addMsgAdSlot(scene, "settings_LoadMsgAd", settingsLayer);
 
   // ---- Offline earnings: the popup lives in this layer.
   ui.OfflineEarnLayer = &addLayer(scene, "OfflineEarnLayer", canvas);
@@ -338,8 +343,10 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   bind(addButton(scene, "exit_cancelBtn", box, centred({.5f, 0}, {320, 140}, {180, 110}), "继续玩",
                  60, kGo),
        ui, &UIManager::onCancelExitGameBtn);
-  ui.exit_LoadMsgAd = &addUiObject(scene, "exit_LoadMsgAd", exit,
-                                   RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, 20}, {-80, 300}});
+  ui.exit_LoadMsgAd = &addMsgAdSlot(scene, "exit_LoadMsgAd", exit);
+  // Layers shown later start hidden, so that their ad slots open only when they are shown.
+  for (GameObject* layer : {&win, &over, &settingsLayer, &exit})
+    layer->setActive(false);
   return ui;
 }
 

@@ -19,6 +19,9 @@ struct ServicesConfig {
   AdsMode ads = AdsMode::Ready;
   /// Where publisher.jsonl and analytics.jsonl go; empty: requests are not recorded.
   std::filesystem::path dataFolder;
+  /// The cross-promotion items: the .png and .mp4 files of this folder, served over loopback
+  /// HTTP; empty or missing: no items.
+  std::filesystem::path promoFolder;
   bool exitDialogAvailable = false;  // the game shows its own exit confirmation
   bool moreGamesAvailable = true;
 };
