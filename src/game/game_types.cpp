@@ -3,6 +3,7 @@
 #include "ads/ad_slot.h"
 #include "ads/exit_panel.h"
 #include "ads/my_hutui.h"
+#include "ads/push_item.h"
 #include "audio/audio_manager.h"
 #include "camera/camera_point.h"
 #include "camera/multiple_target_camera.h"
@@ -10,6 +11,7 @@
 #include "economy/offline_earnings_view.h"
 #include "economy/upgrade_manager.h"
 #include "engine/core/fields.h"
+#include "engine/video/video_player.h"
 #include "fight/enemy_controller.h"
 #include "fight/player_controller.h"
 #include "fight/rider.h"
@@ -52,6 +54,8 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<MyHutui>();
   r.add<MyLoadMsgAd>();
   r.add<MyYuanShengAD>();
+  r.add<PushItem>();
+  r.add<VideoPlayer>();
   r.add<OfflineEarningsView>();
   r.add<PerspectiveSwitcher>();
   r.add<Piece>();

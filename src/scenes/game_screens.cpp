@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ads/my_hutui.h"
+#include "ads/push_item.h"
 #include "engine/core/engine.h"
 #include "engine/render/animation_clip.h"
 #include "engine/render/animation_trigger.h"
@@ -77,6 +79,21 @@ MyLoadMsgAd& addMsgAdSlot(Scene& scene, const std::string& name, GameObject& lay
   return mark.gameObject().addComponent<MyLoadMsgAd>();
 }
 
+// The cross-promotion widget: one item spot that shows pictures and video frames, a tap on it
+// opens the item.
+void addPromoWidget(Scene& scene, GameObject& layer) {
+  GameObject& widget =
+      addUiObject(scene, "MyHutui", layer, centred({0, 1}, {200, 200}, {130, -500}));
+  widget.addComponent<MyHutui>();
+  GameObject& spot = addUiObject(scene, "PushItem", widget, RectLayout::stretch());
+  spot.addComponent<RawImage>();
+  spot.addComponent<VideoPlayer>().setEnabled(false);
+  Button& tap = spot.addComponent<Button>();
+  PushItem& item = spot.addComponent<PushItem>();
+  item.bindObj = &spot;
+  bind(tap, item, static_cast<void (PushItem::*)()>(&PushItem::OnClick));
+}
+
 // A row of the 32 rank icons as inactive children named by rank value.
 void addRankIcons(Scene& scene, GameObject& parent, Vec2 size) {
   for (int r = 0; r <= 310; r += 10)
@@ -126,6 +143,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   ui.btnMoreGame = &more.gameObject();
   bind(more, ui, &UIManager::onClickMoreGame);
   ui.draw_bossBanner = &bossBanner(scene, "draw_bossBanner", draw, -250);
+  addPromoWidget(scene, draw);
   Button& reset = addButton(scene, "btnResetRV", draw, centred({1, .5f}, {300, 110}, {-170, 260}),
                             "▶ 换对手", 44, kVideo);
   ui.btnResetRV = &reset.gameObject();
