@@ -21,7 +21,7 @@ std::string contentType(const std::filesystem::path& p) {
 
 }  // namespace
 
-PromoServer::PromoServer(std::filesystem::path folder)
+PromoServer::PromoServer(std::filesystem::path folder, int preferredPort)
     : folder_(std::move(folder)), server_(std::make_unique<httplib::Server>()) {
   server_->Get(
       R"(/([A-Za-z0-9_.\-]+))", [this](const httplib::Request& req, httplib::Response& res) {
@@ -38,7 +38,11 @@ PromoServer::PromoServer(std::filesystem::path folder)
         }
         res.set_content(std::move(content.text), contentType(file).c_str());
       });
-  port_ = server_->bind_to_any_port("127.0.0.1");
+  if (preferredPort > 0 && server_->bind_to_port("127.0.0.1", preferredPort)) {
+    port_ = preferredPort;
+  } else {
+    port_ = server_->bind_to_any_port("127.0.0.1");
+  }
   if (port_ <= 0) {
     port_ = 0;
     return;

@@ -18,8 +18,9 @@ namespace ink {
 /// to record (takeServed), since the request record is not safe to write from another thread.
 class PromoServer {
  public:
-  /// Starts serving `folder` on a free port of 127.0.0.1; port() is 0 when that failed.
-  explicit PromoServer(std::filesystem::path folder);
+  /// Starts serving `folder` on 127.0.0.1 at `preferredPort`, or at a free port when that one
+  /// is taken (or 0); port() is 0 when both failed.
+  PromoServer(std::filesystem::path folder, int preferredPort);
   ~PromoServer();
   PromoServer(const PromoServer&) = delete;
   PromoServer& operator=(const PromoServer&) = delete;

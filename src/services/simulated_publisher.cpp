@@ -148,7 +148,7 @@ void SimulatedPublisher::ensurePromo() {
   }
   if (files.empty()) return;
   std::sort(files.begin(), files.end());
-  promoServer_ = std::make_unique<PromoServer>(config_.promoFolder);
+  promoServer_ = std::make_unique<PromoServer>(config_.promoFolder, config_.promoPort);
   if (promoServer_->port() == 0) {
     recorder_.record("promoServerFailed", {{"folder", config_.promoFolder.string()}});
     promoServer_.reset();
