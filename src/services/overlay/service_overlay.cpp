@@ -5,6 +5,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
@@ -94,6 +96,17 @@ void ServiceOverlay::build() {
   banner_ = &banner.gameObject();
   banner.gameObject().setActive(false);
 
+  // Native ads: a stand-in card per positioned placement, placed where the SDK maps it.
+  for (int i = 0; i < kNativeSlots; ++i) {
+    UiImage& card =
+        panel(s, "ad_native" + std::to_string(i), root,
+              RectLayout{{0, 1}, {0, 1}, {0, 1}, {0, 0}, {100, 100}}, {0.98f, 0.93f, 0.75f, 1});
+    nativeCaption_[i] = &label(s, "ad_native_text", card.gameObject(), RectLayout::stretch(),
+                               "原生广告", 44, {0.3f, 0.25f, 0.1f, 1});
+    native_[i] = &card.gameObject();
+    card.gameObject().setActive(false);
+  }
+
   // The cohort debug menu: one button per cohort, and one for none.
   UiImage& menu = panel(s, "cohort_menu", root, RectLayout::stretch(), {0, 0, 0, 0.85f});
   label(s, "cohort_title", menu.gameObject(), RectLayout::at({0.5f, 1}, {900, 140}, {0, -200}),
@@ -126,6 +139,30 @@ void ServiceOverlay::lateUpdate() {
   if (interstitialCaption_ && !inter.empty()) interstitialCaption_->setText("插屏广告 " + inter);
   if (banner_) banner_->setActive(pub.isBannerShown());
   if (cohortMenu_) cohortMenu_->setActive(hub->simulatedAnalytics().isCohortMenuOpen());
+  placeNativeAds(pub);
+}
+
+void ServiceOverlay::placeNativeAds(const SimulatedPublisher& pub) {
+  const auto& ads = pub.positionedAds();
+  const Vec2 screen{static_cast<float>(engine().screenWidth()),
+                    static_cast<float>(engine().screenHeight())};
+  const auto* canvas = gameObject().getComponent<Canvas>();
+  const float perUnit = canvas ? canvas->scaleFactor() : 1.0f;
+  for (int i = 0; i < kNativeSlots; ++i) {
+    if (!native_[i]) continue;
+    const bool shown =
+        i < static_cast<int>(ads.size()) && ads[i].winWidth > 0 && ads[i].winHeight > 0;
+    native_[i]->setActive(shown);
+    if (!shown) continue;
+    const auto& ad = ads[i];
+    // The game's numbers are in its own units over its window; scale them to screen pixels.
+    const float sx = screen.x / ad.winWidth, sy = screen.y / ad.winHeight;
+    if (auto* r = native_[i]->getComponent<RectTransform>()) {
+      r->setAnchoredPosition({ad.x * sx / perUnit, -ad.y * sy / perUnit});
+      r->setSizeDelta({ad.width * sx / perUnit, ad.height * sy / perUnit});
+    }
+    if (nativeCaption_[i]) nativeCaption_[i]->setText("原生广告 " + ad.placement);
+  }
 }
 
 }  // namespace ink

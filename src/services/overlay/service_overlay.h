@@ -6,6 +6,7 @@ namespace ink {
 
 class Button;
 class ServiceHub;
+class SimulatedPublisher;
 class Text;
 
 /// What the simulated services show on screen: a rewarded video with its countdown and a close
@@ -24,6 +25,9 @@ class ServiceOverlay : public ComponentT<ServiceOverlay> {
 
  private:
   void build();
+  void placeNativeAds(const SimulatedPublisher& pub);
+
+  static constexpr int kNativeSlots = 2;
 
   Ref<GameObject> video_;
   Ref<Text> countdown_;
@@ -31,6 +35,8 @@ class ServiceOverlay : public ComponentT<ServiceOverlay> {
   Ref<Text> interstitialCaption_;
   Ref<GameObject> banner_;
   Ref<GameObject> cohortMenu_;
+  Ref<GameObject> native_[kNativeSlots];
+  Ref<Text> nativeCaption_[kNativeSlots];
 };
 
 }  // namespace ink
