@@ -24,6 +24,15 @@ class LoopbackServer {
     server_.Get("/big", [](const httplib::Request&, httplib::Response& r) {
       r.set_content(std::string(4096, 'x'), "application/octet-stream");
     });
+    // Promises 1000 bytes, sends 100 and hangs up.
+    server_.Get("/cut", [](const httplib::Request&, httplib::Response& r) {
+      r.set_content_provider(1000, "application/octet-stream",
+                             [](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset > 0) return false;
+                               sink.write(std::string(100, 'x').data(), 100);
+                               return true;
+                             });
+    });
     server_.Get("/slow", [](const httplib::Request&, httplib::Response& r) {
       std::this_thread::sleep_for(700ms);
       r.set_content("late", "text/plain");
@@ -130,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailureCase{"NotFound", "/missing", 5, "HTTP status 404"},
                     FailureCase{"TimedOut", "/slow", 0.2, "imed out"},
                     FailureCase{"TooLarge", "/big", 5, "larger than 1000 bytes"},
+                    FailureCase{"CutOff", "/cut", 5, "remaining"},
                     FailureCase{"MissingFile", "file:///nonexistent/inkcart/x.png", 5, "file"},
                     FailureCase{"OtherScheme", "ftp://127.0.0.1/x", 5, "ftp"},
                     FailureCase{"NoServer", "http://127.0.0.1:1/x", 5, "onnect"}),
