@@ -59,6 +59,13 @@ struct PromoWorld {
       item->bindObj = &spot;
     });
   }
+  /// Starts over picture items with these names and shows the first.
+  void startWithPictures(std::initializer_list<const char*> names, const std::string& png) {
+    for (const char* n : names)
+      promoFile(n, png);
+    start();
+    settle();
+  }
   /// Frames until no request runs, at most a few seconds of real time.
   void settle() {
     for (int i = 0; i < 3000; ++i) {
@@ -107,11 +114,8 @@ TEST(PushItem, CacheNamesAreAStableSignedHash) {
 TEST(PushItem, FirstItemIsFetchedCachedAndExposedThenATapMovesOn) {
   PromoWorld w;
   const std::string png = w.pngBytes();
-  w.promoFile("a.png", png);
-  w.promoFile("b.png", png);
   LogCapture log(w.t->log());
-  w.start();
-  w.settle();
+  w.startWithPictures({"a.png", "b.png"}, png);
   EXPECT_EQ(w.item->dataIndex, 0);
   const std::string a = w.base() + "a.png";
   EXPECT_TRUE(log.contains("PushItem OnClick22 : " + a));
@@ -140,11 +144,8 @@ TEST(PushItem, FirstItemIsFetchedCachedAndExposedThenATapMovesOn) {
 TEST(PushItem, SecondShowingReadsTheCacheWithoutADownload) {
   PromoWorld w;
   const std::string png = w.pngBytes();
-  w.promoFile("a.png", png);
-  w.promoFile("b.png", png);
   LogCapture log(w.t->log());
-  w.start();
-  w.settle();
+  w.startWithPictures({"a.png", "b.png"}, png);
   w.item->OnClick();
   w.settle();
   w.item->OnClick();  // back to a.png
