@@ -1,7 +1,10 @@
 #include "services/overlay/service_overlay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
@@ -10,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
+#include "engine/video/video_player.h"
 #include "services/service_hub.h"
 
 namespace ink {
@@ -68,6 +72,13 @@ void ServiceOverlay::build() {
   Button& close =
       button(s, "ad_closeBtn", video.gameObject(), RectLayout::at({1, 1}, {150, 150}, {-40, -60}),
              "X", {0.3f, 0.3f, 0.35f, 1});
+  // One of the promo clips plays above the caption, as a real video ad would.
+  GameObject& clip = addUiObject(s, "ad_clip", video.gameObject(),
+                                 RectLayout::at({0.5f, 0.5f}, {480, 480}, {0, 480}));
+  clip_ = &clip.addComponent<RawImage>();
+  clip_->setRaycastTarget(false);
+  clipPlayer_ = &clip.addComponent<VideoPlayer>();
+  clipPlayer_->setEnabled(false);
   Engine& e = engine();
   close.onClick().add([&e] { hubOf(e).simulatedPublisher().closeVideoEarly(); });
   video_ = &video.gameObject();
@@ -132,6 +143,7 @@ void ServiceOverlay::lateUpdate() {
   const SimulatedPublisher& pub = hub->simulatedPublisher();
   const bool video = pub.isShowingVideo();
   if (video_) video_->setActive(video);
+  playClip(video, hub->config().promoFolder);
   if (video && countdown_)
     countdown_->setText(std::to_string(static_cast<int>(std::ceil(pub.videoSecondsLeft()))) + " s");
   const std::string& inter = pub.showingInterstitial();
@@ -140,6 +152,21 @@ void ServiceOverlay::lateUpdate() {
   if (banner_) banner_->setActive(pub.isBannerShown());
   if (cohortMenu_) cohortMenu_->setActive(hub->simulatedAnalytics().isCohortMenuOpen());
   placeNativeAds(pub);
+}
+
+void ServiceOverlay::playClip(bool on, const std::filesystem::path& promoFolder) {
+  if (!clipPlayer_ || !clip_) return;
+  if (on && clipPlayer_->url().empty()) {
+    std::vector<std::filesystem::path> clips;
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(promoFolder, ec))
+      if (f.path().extension() == ".mp4") clips.push_back(f.path());
+    std::sort(clips.begin(), clips.end());
+    if (!clips.empty()) clipPlayer_->setUrl(clips.front().string());
+  }
+  clipPlayer_->setEnabled(on && !clipPlayer_->url().empty());
+  clip_->setTexture(clipPlayer_->isActiveAndEnabled() ? clipPlayer_->texture() : nullptr);
+  clip_->setEnabled(static_cast<bool>(clip_->texture()));
 }
 
 void ServiceOverlay::placeNativeAds(const SimulatedPublisher& pub) {

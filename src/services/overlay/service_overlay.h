@@ -1,10 +1,14 @@
 #pragma once
 
+#include <filesystem>
+
 #include "engine/core/fields.h"
 
 namespace ink {
 
 class Button;
+class RawImage;
+class VideoPlayer;
 class ServiceHub;
 class SimulatedPublisher;
 class Text;
@@ -26,6 +30,7 @@ class ServiceOverlay : public ComponentT<ServiceOverlay> {
  private:
   void build();
   void placeNativeAds(const SimulatedPublisher& pub);
+  void playClip(bool on, const std::filesystem::path& promoFolder);
 
   static constexpr int kNativeSlots = 2;
 
@@ -35,6 +40,8 @@ class ServiceOverlay : public ComponentT<ServiceOverlay> {
   Ref<Text> interstitialCaption_;
   Ref<GameObject> banner_;
   Ref<GameObject> cohortMenu_;
+  Ref<RawImage> clip_;
+  Ref<VideoPlayer> clipPlayer_;
   Ref<GameObject> native_[kNativeSlots];
   Ref<Text> nativeCaption_[kNativeSlots];
 };
