@@ -56,6 +56,10 @@ struct MappingCase {
   SlotRect expected;
 };
 
+void PrintTo(const MappingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SlotMapping : public testing::TestWithParam<MappingCase> {};
 
 TEST_P(SlotMapping, SendsTheSixNumbers) {

@@ -115,6 +115,10 @@ struct FailureCase {
   const char* errorPart;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class WebRequestFailures : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(WebRequestFailures, NameTheAddressAndTheCause) {
