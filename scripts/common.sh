@@ -8,6 +8,7 @@ PACKAGES=(
   libbox2d-dev libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev libcli11-dev libglm-dev libstb-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libopenal-dev libsndfile1-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-wqy-microhei
 )

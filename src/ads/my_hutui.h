@@ -4,12 +4,15 @@
 
 namespace ink {
 
-/// The cross-promotion widget; MyAD shows and hides it.
+/// The cross-promotion widget; MyAD shows and hides it through the PushItem among its children.
 class MyHutui : public ComponentT<MyHutui> {
  public:
   static constexpr const char* kTypeName = "MyHutui";
 
-  void SetVisible(bool visible);
+  void SetVisible(bool isShow);
+
+ protected:
+  void awake() override;
 };
 
 }  // namespace ink

@@ -1,6 +1,9 @@
 #include "game/game_types.h"
 
+#include "ads/ad_slot.h"
+#include "ads/exit_panel.h"
 #include "ads/my_hutui.h"
+#include "ads/push_item.h"
 #include "audio/audio_manager.h"
 #include "camera/camera_fitter.h"
 #include "camera/camera_point.h"
@@ -13,6 +16,7 @@
 #include "economy/upgrade_button.h"
 #include "economy/upgrade_manager.h"
 #include "engine/core/fields.h"
+#include "engine/video/video_player.h"
 #include "fight/enemy_controller.h"
 #include "fight/player_controller.h"
 #include "fight/rider.h"
@@ -54,7 +58,12 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<LevelManager>();
   r.add<MatrixBlender>();
   r.add<MultipleTargetCamera>();
+  r.add<ExitPanel>();
   r.add<MyHutui>();
+  r.add<MyLoadMsgAd>();
+  r.add<MyYuanShengAD>();
+  r.add<PushItem>();
+  r.add<VideoPlayer>();
   r.add<OfflineEarningsView>();
   r.add<PerspectiveSwitcher>();
   r.add<Piece>();

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "ads/my_hutui.h"
+#include "ads/push_item.h"
 #include "economy/offline_earnings_view.h"
 #include "economy/test_upgrade_button.h"
 #include "economy/upgrade_manager.h"
@@ -77,6 +79,29 @@ void bind(Button& button, T& target, void (T::*op)()) {
   button.onClick().add([ref, op] {
     if (T* t = ref.get()) (t->*op)();
   });
+}
+
+// A message-ad slot along the bottom of a layer; its marker picture shows only in the layout.
+MyLoadMsgAd& addMsgAdSlot(Scene& scene, const std::string& name, GameObject& layer) {
+  UiImage& mark = addPanel(scene, name, layer,
+                           RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, 20}, {-80, 300}}, kShade);
+  mark.setRaycastTarget(false);
+  return mark.gameObject().addComponent<MyLoadMsgAd>();
+}
+
+// The cross-promotion widget: one item spot that shows pictures and video frames, a tap on it
+// opens the item.
+void addPromoWidget(Scene& scene, GameObject& layer) {
+  GameObject& widget =
+      addUiObject(scene, "MyHutui", layer, centred({0, 1}, {200, 200}, {130, -500}));
+  widget.addComponent<MyHutui>();
+  GameObject& spot = addUiObject(scene, "PushItem", widget, RectLayout::stretch());
+  spot.addComponent<RawImage>();
+  spot.addComponent<VideoPlayer>().setEnabled(false);
+  Button& tap = spot.addComponent<Button>();
+  PushItem& item = spot.addComponent<PushItem>();
+  item.bindObj = &spot;
+  bind(tap, item, static_cast<void (PushItem::*)()>(&PushItem::OnClick));
 }
 
 // A row of the 32 rank icons as inactive children named by rank value.
@@ -276,6 +301,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   ui.btnMoreGame = &more.gameObject();
   bind(more, ui, &UIManager::onClickMoreGame);
   ui.draw_bossBanner = &bossBanner(scene, "draw_bossBanner", draw, -250);
+  addPromoWidget(scene, draw);
   Button& reset = addButton(scene, "btnResetRV", draw, centred({1, .5f}, {300, 110}, {-170, 260}),
                             "▶ 换对手", 44, kVideo);
   ui.btnResetRV = &reset.gameObject();
@@ -431,8 +457,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
                picture(scene, "coin"));
   burst.setActive(false);
   ui.win_tripleCoinParticles = &burst;
-  ui.win_LoadMsgAd = &addUiObject(scene, "win_LoadMsgAd", win,
-                                  RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, 20}, {-80, 300}});
+  ui.win_LoadMsgAd = &addMsgAdSlot(scene, "win_LoadMsgAd", win);
 
   // ---- Lose screen.
   GameObject& over = addLayer(scene, "GameoverLayer", canvas);
@@ -460,8 +485,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   bind(addButton(scene, "over_skipBtn", over, centred({.5f, .5f}, {400, 110}, {0, -320}),
                  "▶ 跳过对手", 48, kVideo),
        gc, &GameController::RestartSkipOpponent);
-  ui.over_LoadMsgAd = &addUiObject(scene, "over_LoadMsgAd", over,
-                                   RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, 20}, {-80, 300}});
+  ui.over_LoadMsgAd = &addMsgAdSlot(scene, "over_LoadMsgAd", over);
 
   // ---- Settings panel.
   GameObject& settingsLayer = addLayer(scene, "SettingsLayer", canvas);
@@ -487,8 +511,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   bind(addButton(scene, "settings_closeBtn", panel, centred({.5f, 0}, {360, 120}, {0, 100}), "关闭",
                  56, kGo),
        ui, &UIManager::HideSettings);
-  ui.settings_LoadMsgAd = &addUiObject(scene, "settings_LoadMsgAd", settingsLayer,
-                                       RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, 20}, {-80, 300}});
+  ui.settings_LoadMsgAd = &addMsgAdSlot(scene, "settings_LoadMsgAd", settingsLayer);
 
   // ---- Offline earnings: the popup lives in this layer.
   ui.OfflineEarnLayer = &addLayer(scene, "OfflineEarnLayer", canvas);
@@ -510,8 +533,10 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   bind(addButton(scene, "exit_cancelBtn", box, centred({.5f, 0}, {320, 140}, {180, 110}), "继续玩",
                  60, kGo),
        ui, &UIManager::onCancelExitGameBtn);
-  ui.exit_LoadMsgAd = &addUiObject(scene, "exit_LoadMsgAd", exit,
-                                   RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, 20}, {-80, 300}});
+  ui.exit_LoadMsgAd = &addMsgAdSlot(scene, "exit_LoadMsgAd", exit);
+  // Layers shown later start hidden, so that their ad slots open only when they are shown.
+  for (GameObject* layer : {&win, &over, &settingsLayer, &exit})
+    layer->setActive(false);
   return ui;
 }
 

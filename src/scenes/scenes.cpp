@@ -3,6 +3,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/register_audio.h"
 #include "engine/core/engine.h"
+#include "engine/net/web_requests.h"
 #include "engine/physics/physics_world2d.h"
 #include "engine/physics/register_physics.h"
 #include "engine/render/camera_registry.h"
@@ -28,6 +29,7 @@ void registerScenes(Engine& engine) {
 
 void installGame(Engine& engine, const ServicesConfig& services) {
   registerTimingSystems(engine);
+  engine.addSystem<WebRequests>(engine);
   engine.addSystem<PhysicsWorld2D>(engine);
   registerPhysicsTypes(engine.componentTypes());
   engine.addSystem<CameraRegistry>();

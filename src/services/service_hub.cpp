@@ -9,10 +9,15 @@ std::filesystem::path recordFile(const ServicesConfig& config, const char* name)
   return config.dataFolder.empty() ? std::filesystem::path() : config.dataFolder / name;
 }
 
+ServicesConfig withPromoFolder(ServicesConfig c, const Engine& engine) {
+  if (c.promoFolder.empty()) c.promoFolder = engine.def().contentDir / "promo";
+  return c;
+}
+
 }  // namespace
 
 ServiceHub::ServiceHub(Engine& engine, ServicesConfig config)
-    : config_(std::move(config)),
+    : config_(withPromoFolder(std::move(config), engine)),
       publisherRecord_(recordFile(config_, "publisher.jsonl"), engine.time(), engine.log()),
       analyticsRecord_(recordFile(config_, "analytics.jsonl"), engine.time(), engine.log()),
       publisher_(config_, engine.time(), publisherRecord_),

@@ -19,6 +19,12 @@ struct ServicesConfig {
   AdsMode ads = AdsMode::Ready;
   /// Where publisher.jsonl and analytics.jsonl go; empty: requests are not recorded.
   std::filesystem::path dataFolder;
+  /// The cross-promotion items: the .png and .mp4 files of this folder, served over loopback
+  /// HTTP; empty or missing: no items.
+  std::filesystem::path promoFolder;
+  /// Port of the promo server on 127.0.0.1. The items' addresses name it, and the device cache
+  /// is keyed by address, so it stays the same from run to run; 0: any free port.
+  int promoPort = 47315;
   bool exitDialogAvailable = false;  // the game shows its own exit confirmation
   bool moreGamesAvailable = true;
 };

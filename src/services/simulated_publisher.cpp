@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "services/jsonl_recorder.h"
+#include "services/promo_server.h"
 
 namespace ink {
 namespace {
@@ -20,6 +21,10 @@ std::string str(std::string_view s) {
 SimulatedPublisher::SimulatedPublisher(const ServicesConfig& config, const Time& time,
                                        JsonlRecorder& recorder)
     : config_(config), time_(time), recorder_(recorder) {}
+
+SimulatedPublisher::~SimulatedPublisher() {
+  recordServed();
+}
 
 std::string SimulatedPublisher::channelName() {
   recorder_.record("channel", {{"answer", config_.channel}});
@@ -59,6 +64,7 @@ void SimulatedPublisher::closeAd(std::string_view placement) {
   recorder_.record("closeAd", {{"placement", str(placement)}});
   if (placement == kBannerPlacement) bannerShown_ = false;
   if (placement == interstitial_) interstitial_.clear();
+  std::erase_if(positioned_, [&](const PositionedAd& a) { return a.placement == placement; });
 }
 
 void SimulatedPublisher::dismissInterstitial() {
@@ -80,11 +86,17 @@ bool SimulatedPublisher::isAdEnabledAtLevel(std::string_view placement, int leve
   return enabled;
 }
 
-void SimulatedPublisher::openPositionedAd(std::string_view placement, float x, float y, float width,
-                                          float height) {
-  recorder_.record(
-      "openPositionedAd",
-      {{"placement", str(placement)}, {"x", x}, {"y", y}, {"width", width}, {"height", height}});
+void SimulatedPublisher::openPositionedAd(std::string_view placement, int width, int height, int x,
+                                          int y, int winWidth, int winHeight) {
+  recorder_.record("openPositionedAd", {{"placement", str(placement)},
+                                        {"width", width},
+                                        {"height", height},
+                                        {"x", x},
+                                        {"y", y},
+                                        {"winWidth", winWidth},
+                                        {"winHeight", winHeight}});
+  std::erase_if(positioned_, [&](const PositionedAd& a) { return a.placement == placement; });
+  positioned_.push_back({str(placement), width, height, x, y, winWidth, winHeight});
 }
 
 void SimulatedPublisher::statsEvent(std::string_view eventId, std::string_view label) {
@@ -124,29 +136,93 @@ bool SimulatedPublisher::handleBackKey() {
   return false;
 }
 
-std::vector<PromoItem> SimulatedPublisher::promoItems(std::string_view key) {
-  std::vector<PromoItem> items;
-  if (key == "adlist") {
-    static constexpr const char* kTitles[] = {"Paper Racer", "Ink Golf", "Doodle Tanks"};
-    for (int i = 0; i < 3; ++i) {
-      const std::string id = "promo" + std::to_string(i);
-      items.push_back(
-          PromoItem{id, kTitles[i], id + ".png", id + ".mp4", "https://example.invalid/" + id});
-    }
+void SimulatedPublisher::ensurePromo() {
+  if (promoTried_) return;
+  promoTried_ = true;
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(config_.promoFolder, ec)) {
+    const std::string ext = e.path().extension().string();
+    if (e.is_regular_file(ec) && (ext == ".png" || ext == ".mp4"))
+      files.push_back(e.path().filename().string());
   }
-  recorder_.record("promoItems", {{"key", str(key)}, {"count", static_cast<int>(items.size())}});
-  return items;
+  if (files.empty()) return;
+  std::sort(files.begin(), files.end());
+  promoServer_ = std::make_unique<PromoServer>(config_.promoFolder, config_.promoPort);
+  if (promoServer_->port() == 0) {
+    recorder_.record("promoServerFailed", {{"folder", config_.promoFolder.string()}});
+    promoServer_.reset();
+    return;
+  }
+  const std::string base = promoServer_->baseUrl();
+  for (const std::string& f : files) {
+    PromoItem item;
+    item.picture = base + f;
+    item.iconUrl = base + f;
+    item.link = "https://example.invalid/games/" + f;
+    item.openKind = "browser";
+    item.showUrl = "promo://show/" + f;
+    item.clickUrl = "promo://click/" + f;
+    promoItems_.push_back(std::move(item));
+  }
+  promoTaken_.assign(promoItems_.size(), false);
 }
 
-void SimulatedPublisher::promoExposed(std::string_view key, std::string_view itemId) {
-  recorder_.record("promoExposed", {{"key", str(key)}, {"item", str(itemId)}});
+std::string SimulatedPublisher::promoBaseUrl() {
+  ensurePromo();
+  return promoServer_ ? promoServer_->baseUrl() : std::string();
 }
 
-void SimulatedPublisher::promoClicked(std::string_view key, std::string_view itemId) {
-  recorder_.record("promoClicked", {{"key", str(key)}, {"item", str(itemId)}});
+bool SimulatedPublisher::hasPromoService() {
+  ensurePromo();
+  return promoServer_ != nullptr;
+}
+
+int SimulatedPublisher::promoNextIndex(std::string_view key) {
+  ensurePromo();
+  int answer = -1;
+  const int n = static_cast<int>(promoItems_.size());
+  // Round robin from after the last one taken, so a given-back item is not offered at once.
+  for (int k = 0; key == kPromoKey && k < n && answer < 0; ++k) {
+    const int i = (promoCursor_ + k) % n;
+    if (!promoTaken_[i]) answer = i;
+  }
+  if (answer >= 0) {
+    promoTaken_[answer] = true;
+    promoCursor_ = answer + 1;
+  }
+  recorder_.record("promoNextIndex", {{"key", str(key)}, {"answer", answer}});
+  return answer;
+}
+
+PromoItem SimulatedPublisher::promoItem(int index, std::string_view key) {
+  ensurePromo();
+  if (key != kPromoKey || index < 0 || index >= static_cast<int>(promoItems_.size())) return {};
+  return promoItems_[index];
+}
+
+void SimulatedPublisher::promoGiveBack(std::string_view key, int index) {
+  recorder_.record("promoGiveBack", {{"key", str(key)}, {"index", index}});
+  if (key == kPromoKey && index >= 0 && index < static_cast<int>(promoTaken_.size()))
+    promoTaken_[index] = false;
+}
+
+void SimulatedPublisher::promoExposure(std::string_view showUrl, std::string_view iconUrl) {
+  recorder_.record("promoExposure", {{"showUrl", str(showUrl)}, {"iconUrl", str(iconUrl)}});
+}
+
+void SimulatedPublisher::promoClick(const PromoItem& item) {
+  recorder_.record("promoClick", {{"iconUrl", item.iconUrl}, {"link", item.link}});
+}
+
+void SimulatedPublisher::recordServed() {
+  if (!promoServer_) return;
+  for (const std::string& f : promoServer_->takeServed())
+    recorder_.record("promoServe", {{"file", f}});
 }
 
 void SimulatedPublisher::update() {
+  recordServed();
   // One at a time, taken off the list before the call: a callback may open another ad or load
   // a scene, and one that throws leaves the others pending.
   for (;;) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace ink {
 
 class JsonlRecorder;
+class PromoServer;
 class Time;
 
 /// The publisher SDK's stand-in: answers by the ads mode, plays videos on the real-time clock and
@@ -25,14 +27,15 @@ class SimulatedPublisher : public PublisherService {
   static constexpr double kClosedAfterSeconds = 1.5;
 
   SimulatedPublisher(const ServicesConfig& config, const Time& time, JsonlRecorder& recorder);
+  ~SimulatedPublisher() override;
 
   std::string channelName() override;
   void openAd(std::string_view placement, std::function<void(bool)> onDone) override;
   void closeAd(std::string_view placement) override;
   bool isAdReady(std::string_view placement) override;
   bool isAdEnabledAtLevel(std::string_view placement, int level) override;
-  void openPositionedAd(std::string_view placement, float x, float y, float width,
-                        float height) override;
+  void openPositionedAd(std::string_view placement, int width, int height, int x, int y,
+                        int winWidth, int winHeight) override;
   void statsEvent(std::string_view eventId, std::string_view label) override;
   bool hasExitDialog() override;
   void showExitDialog() override;
@@ -41,11 +44,26 @@ class SimulatedPublisher : public PublisherService {
   void showPrivacy() override;
   void quitApplication() override;
   bool handleBackKey() override;
-  std::vector<PromoItem> promoItems(std::string_view key) override;
-  void promoExposed(std::string_view key, std::string_view itemId) override;
-  void promoClicked(std::string_view key, std::string_view itemId) override;
+  bool hasPromoService() override;
+  int promoNextIndex(std::string_view key) override;
+  PromoItem promoItem(int index, std::string_view key) override;
+  void promoGiveBack(std::string_view key, int index) override;
+  void promoExposure(std::string_view showUrl, std::string_view iconUrl) override;
+  void promoClick(const PromoItem& item) override;
 
-  /// Delivers the video results that are due. Called once per frame.
+  /// The list key of the cross-promotion items.
+  static constexpr std::string_view kPromoKey = "adlist";
+  /// A positioned native ad on show, in the numbers it was opened with.
+  struct PositionedAd {
+    std::string placement;
+    int width = 0, height = 0, x = 0, y = 0, winWidth = 0, winHeight = 0;
+  };
+  const std::vector<PositionedAd>& positionedAds() const { return positioned_; }
+  /// The promo server's address ("http://127.0.0.1:<port>/"); empty when it is not running.
+  std::string promoBaseUrl();
+
+  /// Delivers the video results that are due and records the files the promo server served.
+  /// Called once per frame.
   void update();
 
   /// A video is on screen (the windowed overlay draws it).
@@ -79,6 +97,9 @@ class SimulatedPublisher : public PublisherService {
   };
 
   bool adsReady() const { return config_.ads != AdsMode::None; }
+  /// Starts the promo server on first use, when the promo folder has items.
+  void ensurePromo();
+  void recordServed();
   const PendingVideo* showing() const;
 
   ServicesConfig config_;
@@ -88,6 +109,12 @@ class SimulatedPublisher : public PublisherService {
   std::function<void()> quitHook_;
   bool bannerShown_ = false;
   std::string interstitial_;
+  std::vector<PositionedAd> positioned_;
+  bool promoTried_ = false;
+  std::unique_ptr<PromoServer> promoServer_;
+  std::vector<PromoItem> promoItems_;
+  std::vector<bool> promoTaken_;
+  int promoCursor_ = 0;
 };
 
 }  // namespace ink

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_slot.h"
 #include "engine/core/fields.h"
 #include "engine/timing/sequence.h"
 #include "engine/ui/rich_text.h"
@@ -37,7 +38,7 @@ class UIManager : public ComponentT<UIManager> {
   Ref<GameObject> SettingsLayer;
   Ref<GameObject> OfflineEarnLayer;
   Ref<GameObject> ExitLayer;
-  Ref<GameObject> exit_LoadMsgAd;  // the message-ad slots open and close with their layers
+  Ref<MyLoadMsgAd> exit_LoadMsgAd;  // the message-ad slots open and close with their layers
   Ref<Text> scoreText;
   Ref<GameObject> progressBar;
   Ref<GameObject> draw_fightBtn;
@@ -54,10 +55,10 @@ class UIManager : public ComponentT<UIManager> {
   Ref<GameObject> win_rankUp;
   Ref<RichText> win_rankText;
   Ref<RichText> win_moneyCaption;
-  Ref<GameObject> win_LoadMsgAd;
+  Ref<MyLoadMsgAd> win_LoadMsgAd;
   Ref<GameObject> settings_GDPRBtn;
   Ref<SwitchBtn> btnSwitchSound;
-  Ref<GameObject> settings_LoadMsgAd;
+  Ref<MyLoadMsgAd> settings_LoadMsgAd;
   Ref<GameObject> play_restartBtn;
   Ref<RichText> play_rankText;
   Ref<Text> play_enemyNick;
@@ -68,7 +69,7 @@ class UIManager : public ComponentT<UIManager> {
   Ref<GameObject> over_restartBtn;
   Ref<GameObject> over_centeredRestartBtn;
   Ref<GameObject> over_centeredRewardedRestartBtn;
-  Ref<GameObject> over_LoadMsgAd;
+  Ref<MyLoadMsgAd> over_LoadMsgAd;
   bool cannonPromoShown = false;
   bool enterFlag = false;
   bool needPlaqueLevelWin = true;

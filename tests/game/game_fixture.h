@@ -35,6 +35,8 @@ class GameWorld {
     // Each world's log goes to its own file; tests read lines through captures.
     engine_->log().toFile(d.path() / ("engine-" + std::to_string(++runs_) + ".log"));
     services.dataFolder = def.dataDir;
+    // Tests run side by side: unless one asks for a port, each promo server takes a free one.
+    if (services.promoPort == ServicesConfig{}.promoPort) services.promoPort = 0;
     installGame(*engine_, services);
     binding_.emplace(*engine_);
     GameTest::isEnabled = true;

@@ -22,10 +22,11 @@ TEST(RequestRecord, PublisherLinesCarryFrameRequestAndMembersInOrder) {
     p.isAdReady("rv_revive");
     p.isAdEnabledAtLevel("fs_level", -1);
     p.openAd("banner_bottom", nullptr);
-    p.openPositionedAd("native_end", 0.1f, 20, 300.5f, 250);
+    p.openPositionedAd("native_end", 600, 300, 240, 220, 1080, 1920);
     p.openAd("rv_revive", [](bool) {});
-    p.promoItems("adlist");
-    p.promoClicked("adlist", "promo1");
+    p.promoNextIndex("adlist");
+    p.promoGiveBack("adlist", 1);
+    p.promoExposure("promo://show/a.png", "http://127.0.0.1:1/a.png");
     p.handleBackKey();
     p.showExitDialog();
   });
@@ -39,10 +40,11 @@ TEST(RequestRecord, PublisherLinesCarryFrameRequestAndMembersInOrder) {
           R"({"frame":12,"request":"adReady","placement":"rv_revive","answer":true})",
           R"({"frame":12,"request":"adEnabledAtLevel","placement":"fs_level","level":-1,"answer":false})",
           R"({"frame":12,"request":"openAd","placement":"banner_bottom","video":false})",
-          R"({"frame":12,"request":"openPositionedAd","placement":"native_end","x":0.1,"y":20.0,"width":300.5,"height":250.0})",
+          R"({"frame":12,"request":"openPositionedAd","placement":"native_end","width":600,"height":300,"x":240,"y":220,"winWidth":1080,"winHeight":1920})",
           R"({"frame":12,"request":"openAd","placement":"rv_revive","video":true})",
-          R"({"frame":12,"request":"promoItems","key":"adlist","count":3})",
-          R"({"frame":12,"request":"promoClicked","key":"adlist","item":"promo1"})",
+          R"({"frame":12,"request":"promoNextIndex","key":"adlist","answer":-1})",
+          R"({"frame":12,"request":"promoGiveBack","key":"adlist","index":1})",
+          R"({"frame":12,"request":"promoExposure","showUrl":"promo://show/a.png","iconUrl":"http://127.0.0.1:1/a.png"})",
           R"({"frame":12,"request":"backKey","answer":false})",
           R"({"frame":12,"request":"showExitDialog"})",
           R"({"frame":192,"request":"videoDone","placement":"rv_revive","watched":true})",

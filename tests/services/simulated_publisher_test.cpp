@@ -139,19 +139,48 @@ TEST(SimulatedPublisher, InterstitialsAndBannersOnlyRecord) {
   EXPECT_EQ(w.lines("publisher.jsonl").size(), 2u) << "no completion for ads without a callback";
 }
 
-TEST(SimulatedPublisher, PromoItemsAreFixedForAdlistOnly) {
+TEST(SimulatedPublisher, PromoIndicesAreTakenRoundRobinAndGivenBack) {
   ServicesWorld w;
-  const std::vector<PromoItem> items = w.publisher().promoItems("adlist");
-  ASSERT_EQ(items.size(), 3u);
-  for (size_t i = 0; i < items.size(); ++i) {
-    const std::string id = "promo" + std::to_string(i);
-    EXPECT_EQ(items[i].id, id);
-    EXPECT_FALSE(items[i].title.empty());
-    EXPECT_EQ(items[i].imageUrl, id + ".png");
-    EXPECT_EQ(items[i].videoUrl, id + ".mp4");
-  }
-  EXPECT_EQ(w.publisher().promoItems("adlist")[1].title, items[1].title);
-  EXPECT_TRUE(w.publisher().promoItems("banner").empty());
+  w.t.dir().write("content/promo/a.png", "png bytes");
+  w.t.dir().write("content/promo/b.mp4", "mp4 bytes");
+  w.t.dir().write("content/promo/notes.txt", "not an item");
+  PublisherService& p = w.publisher();
+  ASSERT_TRUE(p.hasPromoService());
+  EXPECT_EQ(p.promoNextIndex("other"), -1) << "only the adlist key has items";
+  EXPECT_EQ(p.promoNextIndex("adlist"), 0);
+  EXPECT_EQ(p.promoNextIndex("adlist"), 1);
+  EXPECT_EQ(p.promoNextIndex("adlist"), -1) << "both taken";
+  p.promoGiveBack("adlist", 0);
+  EXPECT_EQ(p.promoNextIndex("adlist"), 0);
+  p.promoGiveBack("adlist", 1);
+  p.promoGiveBack("adlist", 0);
+  EXPECT_EQ(p.promoNextIndex("adlist"), 1) << "the one after the last taken comes first";
+  const std::string base = w.simPublisher().promoBaseUrl();
+  EXPECT_EQ(base.rfind("http://127.0.0.1:", 0), 0u) << base;
+  EXPECT_EQ(p.promoItem(0, "adlist").iconUrl, base + "a.png");
+  EXPECT_EQ(p.promoItem(1, "adlist").iconUrl, base + "b.mp4");
+  EXPECT_TRUE(p.promoItem(2, "adlist").iconUrl.empty());
+  EXPECT_TRUE(p.promoItem(0, "other").iconUrl.empty());
+}
+
+TEST(SimulatedPublisher, NoPromoServiceWithoutItems) {
+  ServicesWorld w;
+  EXPECT_FALSE(w.publisher().hasPromoService());
+  EXPECT_EQ(w.publisher().promoNextIndex("adlist"), -1);
+  EXPECT_TRUE(w.simPublisher().promoBaseUrl().empty());
+}
+
+TEST(SimulatedPublisher, PositionedAdsAreKeptUntilClosed) {
+  ServicesWorld w;
+  PublisherService& p = w.publisher();
+  p.openPositionedAd("load_msg", 600, 300, 240, 220, 1080, 1920);
+  p.openPositionedAd("load_msg", 500, 200, 0, 0, 1080, 1920);
+  p.openPositionedAd("yuans", 10, 20, 30, 40, 1080, 1920);
+  ASSERT_EQ(w.simPublisher().positionedAds().size(), 2u) << "reopening replaces";
+  EXPECT_EQ(w.simPublisher().positionedAds()[0].width, 500);
+  p.closeAd("load_msg");
+  ASSERT_EQ(w.simPublisher().positionedAds().size(), 1u);
+  EXPECT_EQ(w.simPublisher().positionedAds()[0].placement, "yuans");
 }
 
 TEST(SimulatedPublisher, AnswersFollowTheConfig) {

@@ -36,14 +36,17 @@ ImagePtr loadImage(const std::filesystem::path& file, std::string& error) {
             (std::filesystem::exists(file, ec) ? ": cannot be read" : ": no such file");
     return nullptr;
   }
-  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
-  if (bytes.empty()) return error = "image " + file.string() + ": the file is empty", nullptr;
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  return decodeImage(bytes, "image " + file.string(), error);
+}
+
+ImagePtr decodeImage(std::string_view bytes, const std::string& what, std::string& error) {
+  if (bytes.empty()) return error = what + ": the file is empty", nullptr;
   int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels =
-      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!pixels) {
-    error =
-        "image " + file.string() + ": not a readable PNG or JPEG (" + stbi_failure_reason() + ")";
+    error = what + ": not a readable PNG or JPEG (" + stbi_failure_reason() + ")";
     return nullptr;
   }
   auto image = std::make_shared<Image>();

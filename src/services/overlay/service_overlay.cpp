@@ -1,13 +1,19 @@
 #include "services/overlay/service_overlay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
+#include "engine/video/video_player.h"
 #include "services/service_hub.h"
 
 namespace ink {
@@ -66,6 +72,13 @@ void ServiceOverlay::build() {
   Button& close =
       button(s, "ad_closeBtn", video.gameObject(), RectLayout::at({1, 1}, {150, 150}, {-40, -60}),
              "X", {0.3f, 0.3f, 0.35f, 1});
+  // One of the promo clips plays above the caption, as a real video ad would.
+  GameObject& clip = addUiObject(s, "ad_clip", video.gameObject(),
+                                 RectLayout::at({0.5f, 0.5f}, {480, 480}, {0, 480}));
+  clip_ = &clip.addComponent<RawImage>();
+  clip_->setRaycastTarget(false);
+  clipPlayer_ = &clip.addComponent<VideoPlayer>();
+  clipPlayer_->setEnabled(false);
   Engine& e = engine();
   close.onClick().add([&e] { hubOf(e).simulatedPublisher().closeVideoEarly(); });
   video_ = &video.gameObject();
@@ -94,6 +107,17 @@ void ServiceOverlay::build() {
   banner_ = &banner.gameObject();
   banner.gameObject().setActive(false);
 
+  // Native ads: a stand-in card per positioned placement, placed where the SDK maps it.
+  for (int i = 0; i < kNativeSlots; ++i) {
+    UiImage& card =
+        panel(s, "ad_native" + std::to_string(i), root,
+              RectLayout{{0, 1}, {0, 1}, {0, 1}, {0, 0}, {100, 100}}, {0.98f, 0.93f, 0.75f, 1});
+    nativeCaption_[i] = &label(s, "ad_native_text", card.gameObject(), RectLayout::stretch(),
+                               "原生广告", 44, {0.3f, 0.25f, 0.1f, 1});
+    native_[i] = &card.gameObject();
+    card.gameObject().setActive(false);
+  }
+
   // The cohort debug menu: one button per cohort, and one for none.
   UiImage& menu = panel(s, "cohort_menu", root, RectLayout::stretch(), {0, 0, 0, 0.85f});
   label(s, "cohort_title", menu.gameObject(), RectLayout::at({0.5f, 1}, {900, 140}, {0, -200}),
@@ -119,6 +143,7 @@ void ServiceOverlay::lateUpdate() {
   const SimulatedPublisher& pub = hub->simulatedPublisher();
   const bool video = pub.isShowingVideo();
   if (video_) video_->setActive(video);
+  playClip(video, hub->config().promoFolder);
   if (video && countdown_)
     countdown_->setText(std::to_string(static_cast<int>(std::ceil(pub.videoSecondsLeft()))) + " s");
   const std::string& inter = pub.showingInterstitial();
@@ -126,6 +151,45 @@ void ServiceOverlay::lateUpdate() {
   if (interstitialCaption_ && !inter.empty()) interstitialCaption_->setText("插屏广告 " + inter);
   if (banner_) banner_->setActive(pub.isBannerShown());
   if (cohortMenu_) cohortMenu_->setActive(hub->simulatedAnalytics().isCohortMenuOpen());
+  placeNativeAds(pub);
+}
+
+void ServiceOverlay::playClip(bool on, const std::filesystem::path& promoFolder) {
+  if (!clipPlayer_ || !clip_) return;
+  if (on && clipPlayer_->url().empty()) {
+    std::vector<std::filesystem::path> clips;
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(promoFolder, ec))
+      if (f.path().extension() == ".mp4") clips.push_back(f.path());
+    std::sort(clips.begin(), clips.end());
+    if (!clips.empty()) clipPlayer_->setUrl(clips.front().string());
+  }
+  clipPlayer_->setEnabled(on && !clipPlayer_->url().empty());
+  clip_->setTexture(clipPlayer_->isActiveAndEnabled() ? clipPlayer_->texture() : nullptr);
+  clip_->setEnabled(static_cast<bool>(clip_->texture()));
+}
+
+void ServiceOverlay::placeNativeAds(const SimulatedPublisher& pub) {
+  const auto& ads = pub.positionedAds();
+  const Vec2 screen{static_cast<float>(engine().screenWidth()),
+                    static_cast<float>(engine().screenHeight())};
+  const auto* canvas = gameObject().getComponent<Canvas>();
+  const float perUnit = canvas ? canvas->scaleFactor() : 1.0f;
+  for (int i = 0; i < kNativeSlots; ++i) {
+    if (!native_[i]) continue;
+    const bool shown =
+        i < static_cast<int>(ads.size()) && ads[i].winWidth > 0 && ads[i].winHeight > 0;
+    native_[i]->setActive(shown);
+    if (!shown) continue;
+    const auto& ad = ads[i];
+    // The game's numbers are in its own units over its window; scale them to screen pixels.
+    const float sx = screen.x / ad.winWidth, sy = screen.y / ad.winHeight;
+    if (auto* r = native_[i]->getComponent<RectTransform>()) {
+      r->setAnchoredPosition({ad.x * sx / perUnit, -ad.y * sy / perUnit});
+      r->setSizeDelta({ad.width * sx / perUnit, ad.height * sy / perUnit});
+    }
+    if (nativeCaption_[i]) nativeCaption_[i]->setText("原生广告 " + ad.placement);
+  }
 }
 
 }  // namespace ink

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <filesystem>
+
 #include "engine/core/fields.h"
 
 namespace ink {
 
 class Button;
+class RawImage;
+class VideoPlayer;
 class ServiceHub;
+class SimulatedPublisher;
 class Text;
 
 /// What the simulated services show on screen: a rewarded video with its countdown and a close
@@ -24,6 +29,10 @@ class ServiceOverlay : public ComponentT<ServiceOverlay> {
 
  private:
   void build();
+  void placeNativeAds(const SimulatedPublisher& pub);
+  void playClip(bool on, const std::filesystem::path& promoFolder);
+
+  static constexpr int kNativeSlots = 2;
 
   Ref<GameObject> video_;
   Ref<Text> countdown_;
@@ -31,6 +40,10 @@ class ServiceOverlay : public ComponentT<ServiceOverlay> {
   Ref<Text> interstitialCaption_;
   Ref<GameObject> banner_;
   Ref<GameObject> cohortMenu_;
+  Ref<RawImage> clip_;
+  Ref<VideoPlayer> clipPlayer_;
+  Ref<GameObject> native_[kNativeSlots];
+  Ref<Text> nativeCaption_[kNativeSlots];
 };
 
 }  // namespace ink

@@ -1,0 +1,140 @@
+#include "engine/net/web_requests.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/engine.h"
+#include "engine/net/web_request_state.h"
+
+namespace ink {
+
+struct WebRequests::Transfer {
+  std::shared_ptr<detail::WebRequestState> state;
+  CURL* easy = nullptr;
+  const Scene* scene = nullptr;
+  size_t maxBytes = 0;
+  bool tooLarge = false;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+  auto& t = *static_cast<WebRequests::Transfer*>(user);
+  const size_t n = size * count;
+  if (t.state->bytes.size() + n > t.maxBytes) {
+    t.tooLarge = true;
+    return 0;  // makes curl stop with a write error
+  }
+  t.state->bytes.append(data, n);
+  return n;
+}
+
+long millis(double seconds) {
+  return static_cast<long>(std::max(1.0, seconds * 1000.0));
+}
+
+}  // namespace
+
+WebRequests::WebRequests(Engine& engine) : engine_(&engine) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  multi_ = curl_multi_init();
+}
+
+WebRequests::~WebRequests() {
+  engineShutdown();
+  curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  curl_global_cleanup();
+}
+
+WebRequest WebRequests::get(WebRequestDef def) {
+  auto t = std::make_unique<Transfer>();
+  t->state = std::make_shared<detail::WebRequestState>();
+  t->state->url = def.url;
+  t->scene = &engine_->activeScene();
+  t->maxBytes = def.maxBytes;
+  WebRequest handle(t->state);
+  CURL* easy = curl_easy_init();
+  if (!easy) {
+    t->state->done = true;
+    t->state->error = def.url + ": could not start a transfer";
+    return handle;
+  }
+  t->easy = easy;
+  curl_easy_setopt(easy, CURLOPT_URL, def.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, millis(def.timeoutSeconds));
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, millis(def.connectTimeoutSeconds));
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
+  curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
+  transfers_.push_back(std::move(t));
+  return handle;
+}
+
+int WebRequests::runningCount() const {
+  return static_cast<int>(transfers_.size());
+}
+
+void WebRequests::finish(Transfer& t, std::string error) {
+  if (t.easy) {
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
+    curl_easy_cleanup(t.easy);
+    t.easy = nullptr;
+  }
+  if (!error.empty()) t.state->bytes.clear();
+  t.state->error = std::move(error);
+  t.state->done = true;
+}
+
+void WebRequests::update() {
+  CURLM* multi = static_cast<CURLM*>(multi_);
+  for (auto& t : transfers_)
+    if (t->state->abortAsked) finish(*t, t->state->url + ": aborted");
+  int running = 0;
+  curl_multi_perform(multi, &running);
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    Transfer* t = nullptr;
+    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+    if (!t) continue;
+    const CURLcode code = msg->data.result;
+    long status = 0;
+    curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
+    t->state->status = status;
+    std::string error;
+    if (t->tooLarge) {
+      error = t->state->url + ": larger than " + std::to_string(t->maxBytes) + " bytes";
+    } else if (code != CURLE_OK) {
+      const char* why = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
+      error = t->state->url + ": " + why;
+    } else if (status >= 400) {
+      error = t->state->url + ": HTTP status " + std::to_string(status);
+    }
+    finish(*t, std::move(error));
+  }
+  std::erase_if(transfers_, [](const auto& t) { return t->state->done; });
+}
+
+void WebRequests::sceneUnloading(Scene& scene) {
+  for (auto& t : transfers_)
+    if (t->scene == &scene) finish(*t, t->state->url + ": aborted, its scene was unloaded");
+  std::erase_if(transfers_, [](const auto& t) { return t->state->done; });
+}
+
+void WebRequests::engineShutdown() {
+  for (auto& t : transfers_)
+    finish(*t, t->state->url + ": aborted, the engine shut down");
+  transfers_.clear();
+}
+
+}  // namespace ink

@@ -1,0 +1,113 @@
+#include "engine/video/video_decoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+namespace ink {
+
+struct VideoDecoder::Impl {
+  AVFormatContext* format = nullptr;
+  AVCodecContext* codec = nullptr;
+  SwsContext* sws = nullptr;
+  AVFrame* frame = nullptr;
+  AVPacket* packet = nullptr;
+  int stream = -1;
+  double timeBase = 0;
+  bool flushing = false;
+
+  ~Impl() {
+    sws_freeContext(sws);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avformat_close_input(&format);
+  }
+};
+
+namespace {
+
+std::string avError(int code) {
+  char buf[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, buf, sizeof buf);
+  return buf;
+}
+
+}  // namespace
+
+VideoDecoder::VideoDecoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+VideoDecoder::~VideoDecoder() = default;
+
+std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& file,
+                                                 std::string& error) {
+  auto d = std::make_unique<Impl>();
+  const std::string what = "video " + file.string() + ": ";
+  int rc = avformat_open_input(&d->format, file.c_str(), nullptr, nullptr);
+  if (rc < 0) return error = what + avError(rc), nullptr;
+  rc = avformat_find_stream_info(d->format, nullptr);
+  if (rc < 0) return error = what + avError(rc), nullptr;
+  const AVCodec* codec = nullptr;
+  d->stream = av_find_best_stream(d->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  if (d->stream < 0 || !codec) return error = what + "no video stream that can be decoded", nullptr;
+  AVStream* st = d->format->streams[d->stream];
+  d->timeBase = av_q2d(st->time_base);
+  d->codec = avcodec_alloc_context3(codec);
+  if (!d->codec || avcodec_parameters_to_context(d->codec, st->codecpar) < 0)
+    return error = what + "bad codec parameters", nullptr;
+  rc = avcodec_open2(d->codec, codec, nullptr);
+  if (rc < 0) return error = what + avError(rc), nullptr;
+  d->frame = av_frame_alloc();
+  d->packet = av_packet_alloc();
+  if (!d->frame || !d->packet) return error = what + "out of memory", nullptr;
+  return std::unique_ptr<VideoDecoder>(new VideoDecoder(std::move(d)));
+}
+
+bool VideoDecoder::next(ImagePtr& out, double& seconds) {
+  Impl& d = *impl_;
+  for (;;) {
+    const int rc = avcodec_receive_frame(d.codec, d.frame);
+    if (rc == 0) break;
+    if (rc != AVERROR(EAGAIN)) return false;  // the end, or a broken stream
+    if (d.flushing) return false;
+    for (;;) {
+      const int r = av_read_frame(d.format, d.packet);
+      if (r < 0) {
+        d.flushing = true;
+        avcodec_send_packet(d.codec, nullptr);
+        break;
+      }
+      const bool ours = d.packet->stream_index == d.stream;
+      if (ours) avcodec_send_packet(d.codec, d.packet);
+      av_packet_unref(d.packet);
+      if (ours) break;
+    }
+  }
+  const int w = d.frame->width, h = d.frame->height;
+  d.sws = sws_getCachedContext(d.sws, w, h, static_cast<AVPixelFormat>(d.frame->format), w, h,
+                               AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  if (!d.sws) return false;
+  auto image = std::make_shared<Image>();
+  image->width = w;
+  image->height = h;
+  image->rgba.resize(static_cast<size_t>(w) * h * 4);
+  uint8_t* dst[4] = {image->rgba.data(), nullptr, nullptr, nullptr};
+  int dstStride[4] = {w * 4, 0, 0, 0};
+  sws_scale(d.sws, d.frame->data, d.frame->linesize, 0, h, dst, dstStride);
+  const int64_t pts = d.frame->best_effort_timestamp;
+  seconds = pts == AV_NOPTS_VALUE ? 0 : pts * d.timeBase;
+  av_frame_unref(d.frame);
+  out = std::move(image);
+  return true;
+}
+
+bool VideoDecoder::rewind() {
+  Impl& d = *impl_;
+  if (av_seek_frame(d.format, d.stream, 0, AVSEEK_FLAG_BACKWARD) < 0) return false;
+  avcodec_flush_buffers(d.codec);
+  d.flushing = false;
+  return true;
+}
+
+}  // namespace ink

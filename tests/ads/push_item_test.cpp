@@ -1,0 +1,228 @@
+#include "ads/push_item.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ads/my_hutui.h"
+#include "engine/base/log.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/net/web_requests.h"
+#include "engine/render/image_io.h"
+#include "engine/timing/timing_systems.h"
+#include "engine/ui/ui_builder.h"
+#include "services/service_hub.h"
+#include "support/test_engine.h"
+
+namespace ink {
+namespace {
+
+namespace fs = std::filesystem;
+
+int count(const std::vector<std::string>& lines, const std::string& part) {
+  int n = 0;
+  for (const auto& l : lines)
+    n += l.find(part) != std::string::npos;
+  return n;
+}
+
+/// A promo widget over a publisher whose items are the files written to promo/ before start().
+struct PromoWorld {
+  PromoWorld() {
+    registerTimingSystems(t.engine());
+    t->addSystem<WebRequests>(t.engine());
+    ServicesConfig c;
+    c.dataFolder = t.dir().path() / "data";
+    c.promoFolder = t.dir().path() / "promo";
+    c.promoPort = 0;  // tests run side by side: each server takes a free port
+    hub = &t->addSystem<ServiceHub>(t.engine(), c);
+  }
+  fs::path promoFile(const std::string& name, const std::string& bytes) {
+    return t.dir().write("promo/" + name, bytes);
+  }
+  /// A 2x2 PNG.
+  std::string pngBytes() {
+    std::string error;
+    writePng(t.dir().path() / "p.png", Image{2, 2, std::vector<uint8_t>(16, 200)}, error);
+    return t.dir().read("p.png");
+  }
+  void start() {
+    t.start([this](Scene& s) {
+      GameObject& canvas = addCanvas(s, "Canvas");
+      GameObject& w = addUiObject(s, "MyHutui", canvas, RectLayout::stretch());
+      hutui = &w.addComponent<MyHutui>();
+      GameObject& spot = addUiObject(s, "PushItem", w, RectLayout::stretch());
+      image = &spot.addComponent<RawImage>();
+      spot.addComponent<VideoPlayer>().setEnabled(false);
+      item = &spot.addComponent<PushItem>();
+      item->bindObj = &spot;
+    });
+  }
+  /// Starts over picture items with these names and shows the first.
+  void startWithPictures(std::initializer_list<const char*> names, const std::string& png) {
+    for (const char* n : names)
+      promoFile(n, png);
+    start();
+    settle();
+  }
+  /// Frames until no request runs, at most a few seconds of real time.
+  void settle() {
+    for (int i = 0; i < 3000; ++i) {
+      t.frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (t->system<WebRequests>().runningCount() == 0) {
+        t.frames(2);
+        return;
+      }
+    }
+  }
+  std::vector<std::string> record() {
+    std::istringstream in(t.dir().read("data/publisher.jsonl"));
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+      out.push_back(line);
+    return out;
+  }
+  std::string base() { return hub->simulatedPublisher().promoBaseUrl(); }
+  float scale() { return item->gameObject().transform().localScale().x; }
+
+  test::TestEngine t;
+  ServiceHub* hub = nullptr;
+  MyHutui* hutui = nullptr;
+  PushItem* item = nullptr;
+  RawImage* image = nullptr;
+};
+
+TEST(PushItem, VideoLinksEndInLowerCaseMp4) {
+  struct Case {
+    const char* url;
+    bool video;
+  };
+  for (const Case& c :
+       {Case{"http://h/a.mp4", true}, Case{"http://h/a.MP4", false},
+        Case{"http://h/a.mp4?v=2", false}, Case{"http://h/a.png", false}, Case{"mp4", true}})
+    EXPECT_EQ(PushItem::IsVideoLink(c.url), c.video) << c.url;
+}
+
+TEST(PushItem, CacheNamesAreAStableSignedHash) {
+  // FNV-1a of "a" is 0xe40c292c: the name may be negative.
+  EXPECT_EQ(PushItem::UrlHash("a"), -468965076);
+  EXPECT_EQ(PushItem::UrlHash(""), static_cast<int32_t>(2166136261u));
+}
+
+TEST(PushItem, FirstItemIsFetchedCachedAndExposedThenATapMovesOn) {
+  PromoWorld w;
+  const std::string png = w.pngBytes();
+  LogCapture log(w.t->log());
+  w.startWithPictures({"a.png", "b.png"}, png);
+  EXPECT_EQ(w.item->dataIndex, 0);
+  const std::string a = w.base() + "a.png";
+  EXPECT_TRUE(log.contains("PushItem OnClick22 : " + a));
+  const fs::path cached = w.item->cacheFileFor(a, false);
+  EXPECT_EQ(cached.parent_path(), w.t.dir().path() / "data" / "ImageCache");
+  EXPECT_EQ(w.t.dir().read(cached), png);
+  ASSERT_TRUE(w.image->texture());
+  EXPECT_EQ(w.image->texture()->width, 2);
+  EXPECT_TRUE(w.item->isVisible);
+  EXPECT_EQ(w.scale(), 0) << "a picture waits for the widget to be shown";
+  w.hutui->SetVisible(true);
+  EXPECT_EQ(w.scale(), 1);
+  EXPECT_TRUE(log.contains("MyHutui  SetVisible True"));
+
+  w.item->OnClick();
+  EXPECT_TRUE(log.contains("handleClick : 0"));
+  w.settle();
+  EXPECT_EQ(w.item->dataIndex, 1);
+  const auto rec = w.record();
+  EXPECT_EQ(count(rec, R"("request":"promoServe","file":"a.png")"), 1);
+  EXPECT_EQ(count(rec, R"("request":"promoExposure")"), 2);
+  EXPECT_EQ(count(rec, R"("request":"promoClick","iconUrl":")" + a), 1);
+  EXPECT_EQ(count(rec, R"("request":"promoGiveBack","key":"adlist","index":0)"), 1);
+}
+
+TEST(PushItem, SecondShowingReadsTheCacheWithoutADownload) {
+  PromoWorld w;
+  const std::string png = w.pngBytes();
+  LogCapture log(w.t->log());
+  w.startWithPictures({"a.png", "b.png"}, png);
+  w.item->OnClick();
+  w.settle();
+  w.item->OnClick();  // back to a.png
+  w.settle();
+  EXPECT_EQ(w.item->dataIndex, 0);
+  const fs::path cached = w.item->cacheFileFor(w.base() + "a.png", false);
+  EXPECT_TRUE(log.contains("PushItem OnClick : " + cached.string()));
+  EXPECT_EQ(count(w.record(), R"("request":"promoServe","file":"a.png")"), 1);
+  EXPECT_TRUE(w.item->isVisible);
+}
+
+TEST(PushItem, FailedDownloadLogsAndStaysHiddenWithNoCacheFile) {
+  PromoWorld w;
+  w.promoFile("a.mp4", "not really a video");
+  LogCapture log(w.t->log());
+  w.base();                                          // the list is made now
+  fs::remove(w.t.dir().path() / "promo" / "a.mp4");  // and the file is gone when fetched
+  w.start();
+  w.settle();
+  const std::string url = w.base() + "a.mp4";
+  EXPECT_TRUE(log.contains("www error  =>   " + url + ": HTTP status 404"))
+      << testing::PrintToString(log.lines());
+  EXPECT_FALSE(w.item->isVisible);
+  EXPECT_EQ(w.scale(), 0);
+  EXPECT_FALSE(fs::exists(w.item->cacheFileFor(url, true)));
+  EXPECT_EQ(count(w.record(), "promoExposure"), 0);
+}
+
+TEST(PushItem, VideoGivesWayAfterItsHeartbeatsOnlyWhileVisible) {
+  PromoWorld w;
+  w.promoFile("a.mp4", "clip one");
+  w.promoFile("b.mp4", "clip two");
+  w.start();
+  w.settle();
+  ASSERT_TRUE(w.item->isVideo);
+  ASSERT_TRUE(w.item->isVisible);
+  w.item->SetVisible(false);
+  const int before = w.item->cLoopTime;
+  w.t.seconds(20);
+  EXPECT_EQ(w.item->cLoopTime, before) << "a hidden item's counter stands still";
+  EXPECT_EQ(w.item->dataIndex, 0);
+  w.item->SetVisible(true);
+  w.t.seconds(14.5 - before);
+  EXPECT_EQ(w.item->dataIndex, 0);
+  w.t.seconds(1);
+  EXPECT_EQ(w.item->dataIndex, 1) << "15 visible heartbeats";
+  EXPECT_EQ(count(w.record(), "promoClick"), 0) << "no click for a video giving way";
+}
+
+TEST(PushItem, IndexIsGivenBackOnceWhenDestroyedButNotAtQuit) {
+  {
+    PromoWorld w;
+    w.promoFile("a.png", w.pngBytes());
+    w.start();
+    w.settle();
+    w.t->destroy(w.item->gameObject());
+    w.t.frames(2);
+    EXPECT_EQ(count(w.record(), "promoGiveBack"), 1);
+    w.t->loadSceneNow(0);
+    EXPECT_EQ(count(w.record(), "promoGiveBack"), 1);
+  }
+  PromoWorld w;
+  w.promoFile("a.png", w.pngBytes());
+  w.start();
+  w.settle();
+  w.t->shutdown();
+  w.t->loadSceneNow(0);
+  EXPECT_EQ(count(w.record(), "promoGiveBack"), 0);
+}
+
+TEST(PushItem, NoItemsSwitchesTheSpotOff) {
+  PromoWorld w;
+  w.start();
+  w.t.frames(2);
+  EXPECT_FALSE(w.item->gameObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace ink

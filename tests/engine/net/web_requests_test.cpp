@@ -1,0 +1,179 @@
+#include "engine/net/web_requests.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/scene.h"
+#include "support/test_engine.h"
+
+namespace ink {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// An HTTP server on 127.0.0.1 with a few fixed answers.
+class LoopbackServer {
+ public:
+  LoopbackServer() {
+    server_.Get("/hello", [](const httplib::Request&, httplib::Response& r) {
+      r.set_content("hello there", "text/plain");
+    });
+    server_.Get("/big", [](const httplib::Request&, httplib::Response& r) {
+      r.set_content(std::string(4096, 'x'), "application/octet-stream");
+    });
+    // Promises 1000 bytes, sends 100 and hangs up.
+    server_.Get("/cut", [](const httplib::Request&, httplib::Response& r) {
+      r.set_content_provider(1000, "application/octet-stream",
+                             [](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset > 0) return false;
+                               sink.write(std::string(100, 'x').data(), 100);
+                               return true;
+                             });
+    });
+    server_.Get("/slow", [](const httplib::Request&, httplib::Response& r) {
+      std::this_thread::sleep_for(700ms);
+      r.set_content("late", "text/plain");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // stop() is ignored until the accept loop runs.
+    while (!server_.is_running())
+      std::this_thread::sleep_for(1ms);
+  }
+  ~LoopbackServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+struct NetWorld {
+  NetWorld() {
+    web = &t->addSystem<WebRequests>(t.engine());
+    t.addScene("a", [](Scene&) {});
+    t.addScene("b", [](Scene&) {});
+    t->loadSceneNow(0);
+  }
+  /// Frames until the request is done, at most a few seconds of real time.
+  void waitFor(const WebRequest& r) {
+    for (int i = 0; i < 500 && !r.isDone(); ++i) {
+      t.frames(1);
+      std::this_thread::sleep_for(5ms);
+    }
+  }
+  test::TestEngine t;
+  WebRequests* web = nullptr;
+};
+
+TEST(WebRequests, ReadsAFileAddress) {
+  NetWorld w;
+  const auto file = w.t.dir().write("pic.bin", std::string("a\0b", 3));
+  WebRequest r = w.web->get("file://" + file.string());
+  w.waitFor(r);
+  ASSERT_TRUE(r.succeeded()) << r.error();
+  EXPECT_EQ(r.bytes(), std::string("a\0b", 3));
+  EXPECT_EQ(r.status(), 0);
+}
+
+TEST(WebRequests, FetchesOverLoopbackHttp) {
+  LoopbackServer server;
+  NetWorld w;
+  WebRequest r = w.web->get(server.url("/hello"));
+  WebRequest copy = r;
+  EXPECT_FALSE(r.isDone());
+  w.waitFor(r);
+  ASSERT_TRUE(copy.succeeded()) << copy.error();
+  EXPECT_EQ(copy.bytes(), "hello there");
+  EXPECT_EQ(copy.status(), 200);
+  EXPECT_EQ(w.web->runningCount(), 0);
+}
+
+TEST(WebRequests, CompletesOnlyDuringAFrame) {
+  LoopbackServer server;
+  NetWorld w;
+  WebRequest r = w.web->get(server.url("/hello"));
+  std::this_thread::sleep_for(200ms);
+  EXPECT_FALSE(r.isDone()) << "nothing changes between frames";
+  w.waitFor(r);
+  EXPECT_TRUE(r.succeeded());
+}
+
+struct FailureCase {
+  const char* name;
+  std::string path;  // on the loopback server; or a whole address when it has a scheme
+  double timeout;
+  const char* errorPart;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WebRequestFailures : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(WebRequestFailures, NameTheAddressAndTheCause) {
+  const FailureCase& c = GetParam();
+  LoopbackServer server;
+  NetWorld w;
+  WebRequestDef def;
+  def.url = c.path.find(':') != std::string::npos ? c.path : server.url(c.path);
+  def.timeoutSeconds = c.timeout;
+  def.maxBytes = 1000;
+  WebRequest r = w.web->get(def);
+  w.waitFor(r);
+  ASSERT_TRUE(r.isDone());
+  EXPECT_FALSE(r.succeeded());
+  EXPECT_EQ(r.error().rfind(def.url + ": ", 0), 0u) << r.error();
+  EXPECT_NE(r.error().find(c.errorPart), std::string::npos) << r.error();
+  EXPECT_TRUE(r.bytes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WebRequestFailures,
+    testing::Values(FailureCase{"NotFound", "/missing", 5, "HTTP status 404"},
+                    FailureCase{"TimedOut", "/slow", 0.2, "imed out"},
+                    FailureCase{"TooLarge", "/big", 5, "larger than 1000 bytes"},
+                    FailureCase{"CutOff", "/cut", 5, "remaining"},
+                    FailureCase{"MissingFile", "file:///nonexistent/inkcart/x.png", 5, "file"},
+                    FailureCase{"OtherScheme", "ftp://127.0.0.1/x", 5, "ftp"},
+                    FailureCase{"NoServer", "http://127.0.0.1:1/x", 5, "onnect"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WebRequests, SceneUnloadAbortsItsRequests) {
+  LoopbackServer server;
+  NetWorld w;
+  WebRequest r = w.web->get(server.url("/slow"));
+  w.t.frames(2);
+  w.t->loadSceneNow(1);
+  EXPECT_TRUE(r.isDone());
+  EXPECT_NE(r.error().find("scene was unloaded"), std::string::npos) << r.error();
+  EXPECT_EQ(w.web->runningCount(), 0);
+  // A request of the new scene is not touched.
+  WebRequest next = w.web->get(server.url("/hello"));
+  w.waitFor(next);
+  EXPECT_TRUE(next.succeeded()) << next.error();
+}
+
+TEST(WebRequests, AbortEndsARunningRequest) {
+  LoopbackServer server;
+  NetWorld w;
+  WebRequest r = w.web->get(server.url("/slow"));
+  w.t.frames(1);
+  r.abort();
+  w.t.frames(1);
+  EXPECT_TRUE(r.isDone());
+  EXPECT_NE(r.error().find("aborted"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ink
