@@ -8,16 +8,20 @@
 #include "economy/offline_earnings_view.h"
 #include "economy/upgrade_manager.h"
 #include "engine/core/fields.h"
+#include "fight/cannon_launcher_script.h"
+#include "fight/coin.h"
+#include "fight/emoji_bubble.h"
 #include "fight/enemy_controller.h"
 #include "fight/player_controller.h"
 #include "fight/rider.h"
+#include "fight/spear_hit.h"
 #include "game/ab_test_manager.h"
 #include "game/game_controller.h"
 #include "game/level_loader.h"
 #include "levels/boss.h"
 #include "levels/level_manager.h"
-#include "ui/float_tip.h"
 #include "levels/world_label.h"
+#include "ui/float_tip.h"
 #include "ui/float_tip_manager.h"
 #include "ui/switch_btn.h"
 #include "ui/ui_manager.h"
@@ -34,11 +38,16 @@ namespace ink {
 void registerGameTypes(ComponentRegistry& r) {
   r.add<ABTestManager>();
   r.add<Boss>();
+  r.add<BloodScript>();
+  r.add<CannonLauncherScript>();
+  r.add<Coin>();
   r.add<AudioManager>();
   r.add<CameraPoint>();
   r.add<Cart>();
   r.add<Draggable>();
   r.add<Draw>();
+  r.add<DriveControl>();
+  r.add<EmojiBubble>();
   r.add<EnemyController>();
   r.add<FloatTip>();
   r.add<FloatTipManager>();
@@ -54,6 +63,7 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<SwitchBtn>();
   r.add<PlayerController>();
   r.add<Rider>();
+  r.add<SpearHit>();
   r.add<UIManager>();
   r.add<UpgradeManager>();
   r.add<Weapon>();
