@@ -25,6 +25,8 @@ void CannonLauncherScript::update() {
 void CannonLauncherScript::LaunchProjectile() {
   if (!fightRunning() || !projectile || !shootingPoint) return;
   GameObject& shot = gameObject().scene()->instantiate(*projectile, &shootingPoint->transform());
+  // The template may wait hidden in the scene.
+  shot.setActive(true);
   if (ParticleSystem* m = muzzle.get()) m->play();
   const Vec3 r3 = transform().right();
   const Vec2 right{r3.x, r3.y};

@@ -200,6 +200,8 @@ void Piece::Monetize() {
   if (!coinTemplate) return;
   GameObject& copy = gameObject().scene()->instantiate(*coinTemplate, transform().position(),
                                                        transform().rotation());
+  // The template waits hidden in the scene.
+  copy.setActive(true);
   if (Rigidbody2D* body = copy.getComponent<Rigidbody2D>())
     body->addForce({0.5f * engine().random().range(-1.0f, 1.0f), 1}, ForceMode::Impulse);
   if (Coin* coin = copy.getComponent<Coin>()) {
