@@ -23,6 +23,22 @@
 #include "vehicle/weapon.h"
 
 namespace ink {
+namespace {
+
+/// Calls fn on target after that many real seconds, unless target is gone by then.
+template <class T>
+void realTimeLater(T& target, float seconds, void (T::*fn)()) {
+  Ref<T> ref(target);
+  Engine& engine = static_cast<Component&>(target).engine();
+  engine.system<Tweens>().delayedCall(
+      seconds,
+      [ref, fn] {
+        if (T* t = ref.get()) (t->*fn)();
+      },
+      true, &target);
+}
+
+}  // namespace
 
 void Piece::awake() {
   baseHP = hp;
@@ -116,13 +132,7 @@ void Piece::breakApart() {
   alive = false;
   const GameController* gc = GameController::inst.get();
   if (cart && gc && gc->levelManager && cart == gc->levelManager->enemy) {
-    Ref<Piece> self(this);
-    engine().system<Tweens>().delayedCall(
-        kCoinDelay,
-        [self] {
-          if (self) self->Monetize();
-        },
-        true, this);
+    realTimeLater(*this, kCoinDelay, &Piece::Monetize);
   }
   gameObject().setLayer(GameLayers::DeadParts);
   for (FixedJoint2D* j : gameObject().getComponents<FixedJoint2D>())
@@ -204,15 +214,7 @@ void Piece::Monetize() {
   copy.setActive(true);
   if (Rigidbody2D* body = copy.getComponent<Rigidbody2D>())
     body->addForce({0.5f * engine().random().range(-1.0f, 1.0f), 1}, ForceMode::Impulse);
-  if (Coin* coin = copy.getComponent<Coin>()) {
-    Ref<Coin> c(coin);
-    engine().system<Tweens>().delayedCall(
-        kCoinDelay,
-        [c] {
-          if (c) c->PickUp();
-        },
-        true, coin);
-  }
+  if (Coin* coin = copy.getComponent<Coin>()) realTimeLater(*coin, kCoinDelay, &Coin::PickUp);
   gameObject().setActive(false);
 }
 

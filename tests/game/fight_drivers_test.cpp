@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/base/log.h"
 #include "engine/timing/tweens.h"
 #include "fight_fixture.h"
@@ -116,33 +118,39 @@ TEST(EnemyDriving, MirrorsThePlayerAfterARandomRealTimeDelay) {
 }
 
 TEST(EnemyDriving, EachReactionReadsThePlayerWhenItFires) {
-  {
-    SCOPED_TRACE("two quick reversals");
+  struct Case {
+    const char* what;
+    std::function<void(test::FightRig&)> play;
+    float expected;
+  };
+  const Case cases[] = {
+      {"two quick reversals",
+       [](test::FightRig& r) {
+         r.move(600);
+         r.move(590);
+       },
+       1},
+      {"released before the reaction: the opponent stops",
+       [](test::FightRig& r) {
+         r.move(600);
+         r.release();
+       },
+       0},
+      {"released long after: it keeps driving",
+       [](test::FightRig& r) {
+         r.move(400);
+         r.v.w.seconds(0.6);
+         r.release();
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     test::FightRig rig;
     rig.press(500);
-    rig.move(600);
-    rig.move(590);
+    c.play(rig);
     rig.v.w.seconds(0.6);
-    EXPECT_FLOAT_EQ(rig.ec().goDir, 1);
-  }
-  {
-    SCOPED_TRACE("released before the reaction: the opponent stops");
-    test::FightRig rig;
-    rig.press(500);
-    rig.move(600);
-    rig.release();
-    rig.v.w.seconds(0.6);
-    EXPECT_FLOAT_EQ(rig.ec().goDir, 0);
-  }
-  {
-    SCOPED_TRACE("released long after: it keeps driving");
-    test::FightRig rig;
-    rig.press(500);
-    rig.move(400);
-    rig.v.w.seconds(0.6);
-    rig.release();
-    rig.v.w.seconds(0.6);
-    EXPECT_FLOAT_EQ(rig.ec().goDir, 1);
+    EXPECT_FLOAT_EQ(rig.ec().goDir, c.expected);
   }
 }
 

@@ -23,6 +23,14 @@ ParticleSystem& effect(test::VehicleWorld& v, Piece& on, const char* name) {
   return v.scene().createObject(name, &on.transform()).addComponent<ParticleSystem>();
 }
 
+void addCoinTemplate(test::FightRig& rig) {
+  GameObject& coin = rig.v.scene().createObject("CoinTemplate");
+  coin.addComponent<Rigidbody2D>().setGravityScale(0);
+  coin.addComponent<Coin>();
+  coin.setActive(false);
+  rig.lm->coin = &coin;
+}
+
 struct Duel {
   test::FightRig rig;
   Piece& hitter = rig.v.piece("Hitter", {-2, 8, 0}, &rig.player->gameObject());
@@ -171,11 +179,7 @@ TEST(CoinDrop, ABrokenOpponentPieceTurnsIntoACoinOnlyInCoinFights) {
     test::FightRig rig(true);
     ABTestManager::instance->coins = c.coinsCohort;
     rig.gc().loadedData.gamesWin = c.wins;
-    GameObject& coinTemplate = rig.v.scene().createObject("CoinTemplate");
-    coinTemplate.addComponent<Rigidbody2D>().setGravityScale(0);
-    coinTemplate.addComponent<Coin>();
-    coinTemplate.setActive(false);
-    rig.lm->coin = &coinTemplate;
+    addCoinTemplate(rig);
     Piece& p = rig.v.piece("P", {6, 6, 0}, &rig.enemy->gameObject());
     p.Hit(p.hp + 1);
     rig.v.w.seconds(0.9);
@@ -190,10 +194,7 @@ TEST(CoinDrop, ABrokenOpponentPieceTurnsIntoACoinOnlyInCoinFights) {
 TEST(CoinDrop, ThePlayersOwnPiecesNeverDropCoins) {
   test::FightRig rig;
   rig.gc().loadedData.gamesWin = 9;
-  GameObject& coinTemplate = rig.v.scene().createObject("CoinTemplate");
-  coinTemplate.addComponent<Coin>();
-  coinTemplate.setActive(false);
-  rig.lm->coin = &coinTemplate;
+  addCoinTemplate(rig);
   Piece& p = rig.v.piece("P", {0, 6, 0}, &rig.player->gameObject());
   p.Hit(p.hp + 1);
   rig.v.w.seconds(1.2);

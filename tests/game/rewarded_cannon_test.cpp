@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "fight/cannon_launcher_script.h"
-#include "vehicle_fixture.h"
 #include "levels/level_manager.h"
 #include "ui/ui_manager.h"
 #include "vehicle/cart.h"
+#include "vehicle_fixture.h"
 
 namespace ink {
 namespace {
