@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/bot.h"
 #include "app/input_script.h"
 #include "app/quote.h"
 #include "engine/audio/audio_system.h"
@@ -219,12 +220,19 @@ int run(const Options& options) {
       }
     }
     engine.loadSceneNow(start);
+    std::optional<Bot> bot;
+    if (options.botFights > 0) {
+      bot.emplace(engine, options.botFights, def.seed, options.botRecord);
+      if (!player) player.emplace(std::vector<ScriptEvent>{});
+    }
+    const auto runStarted = std::chrono::steady_clock::now();
 
     const float dt = 1.0f / static_cast<float>(options.fps);
     FramePacer pacer(options.fps);
     int64_t lastFrame = -1;
     for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
       if (window) window->pumpEvents(engine);
+      if (bot && !bot->step(frame, *player)) break;
       if (player) {
         std::string error;
         if (!player->feed(frame, engine.input(), error)) {
@@ -246,6 +254,10 @@ int run(const Options& options) {
       if (window) pacer.wait();
     }
     engine.shutdown();
+    if (bot) {
+      const std::chrono::duration<double> real = std::chrono::steady_clock::now() - runStarted;
+      std::printf("%s\n", bot->summary(real.count()).c_str());
+    }
     for (const ScreenshotRequest& s : options.screenshots)
       if (s.frame > lastFrame)
         return fail(kExitFailure, "--screenshot " + std::to_string(s.frame) + ":" +

@@ -48,6 +48,8 @@ class ScriptPlayer {
   /// Pushes this frame's events. Returns false with error naming the line when a click names no
   /// visible control.
   bool feed(int64_t frame, Input& input, std::string& error);
+  /// Adds an event at the end; its frame must not be before the last one's.
+  void append(ScriptEvent e) { events_.push_back(std::move(e)); }
   /// A quit event has been fed.
   bool quitRequested() const { return quit_; }
   bool finished() const { return next_ >= events_.size() && pendingReleases_.empty(); }

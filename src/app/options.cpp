@@ -149,7 +149,7 @@ ParsedOptions parseOptions(int argc, char** argv) {
   // Every value is read as text and checked below, so that each bad one gets the same kind of
   // message: the option, the value as given, and what it accepts.
   std::string frames, fps, script, dataDir, seed, now, ads, screen, log, scene, exitDialog,
-      moreGames;
+      moreGames, bot, botRecord;
   std::vector<std::string> shots;
   cli.add_flag("--headless", o.headless,
                "No window and no audio; a virtual clock advancing one frame per loop at --fps");
@@ -187,6 +187,11 @@ ParsedOptions parseOptions(int argc, char** argv) {
                  "error")
       ->type_name("FILE");
   cli.add_option("--scene", scene, "Start in this scene (for example sandbox)")->type_name("NAME");
+  cli.add_option("--bot", bot, "Let a bot play N fights in a row and print a summary (1 to 100000)")
+      ->type_name("N");
+  cli.add_option("--bot-record", botRecord,
+                 "Folder (made when missing) where the bot writes each fight's input script")
+      ->type_name("DIR");
   cli.add_option("--screenshot", shots,
                  "FRAME:FILE, write a PNG of that frame into an existing folder (repeatable)")
       ->type_name("FRAME:FILE");
@@ -305,6 +310,27 @@ ParsedOptions parseOptions(int argc, char** argv) {
     const std::filesystem::path file = s.substr(colon + 1);
     if (!(problem = newFileProblem(file)).empty()) return bad("--screenshot");
     o.screenshots.push_back({static_cast<int64_t>(*frame), file});
+  }
+  if (given("--bot")) {
+    const auto n = wholeNumberIn(bot, 1, 100000, problem);
+    if (!n) return bad("--bot");
+    if (o.script) {
+      problem = "plays its own input; leave out --script";
+      return bad("--bot");
+    }
+    o.botFights = static_cast<int>(*n);
+  }
+  if (given("--bot-record")) {
+    std::error_code ec;
+    if (!given("--bot"))
+      problem = "goes with --bot";
+    else if (botRecord.empty())
+      problem = "needs a folder";
+    else if (std::filesystem::exists(botRecord, ec) &&
+             !std::filesystem::is_directory(botRecord, ec))
+      problem = echo(botRecord) + " is not a folder";
+    if (!problem.empty()) return bad("--bot-record");
+    o.botRecord = botRecord;
   }
   // Last, because it touches the file.
   if (given("--log")) {

@@ -47,6 +47,10 @@ struct Options {
   std::string log;
   std::string scene;
   std::vector<ScreenshotRequest> screenshots;
+  /// Fights the bot plays in a row; 0: no bot.
+  int botFights = 0;
+  /// Where the bot writes each fight's input script; empty: nowhere.
+  std::filesystem::path botRecord;
 };
 
 /// Parsed options, or the exit code to stop with (0 after --help, 2 on a bad command line);

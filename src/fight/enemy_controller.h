@@ -4,10 +4,33 @@
 
 namespace ink {
 
-/// Drives the opponent's cart, mirroring the player after a short delay.
+class Cart;
+class PlayerController;
+
+/// Drives the opponent's cart: it mirrors the player's direction after a short random delay
+/// and turns back near either end of its stretch of the arena.
 class EnemyController : public ComponentT<EnemyController> {
  public:
   static constexpr const char* kTypeName = "EnemyController";
+
+  /// The stretch of the arena the seat is kept in, world x.
+  static constexpr float kRightEdge = 20;
+  static constexpr float kLeftEdge = -4;
+  /// Reaction time to a reversal of the player, real seconds.
+  static constexpr float kMinDelay = 0.1f;
+  static constexpr float kMaxDelay = 0.5f;
+
+  Ref<Cart> cart;
+  Ref<PlayerController> playerController;
+  float goDir = 0;
+  float mult = 0.65f;
+
+  /// Answers a reversal of the player after the reaction time.
+  void onPlayerChangeDir();
+
+ protected:
+  void start() override;
+  void fixedUpdate() override;
 };
 
 }  // namespace ink

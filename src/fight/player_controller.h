@@ -1,13 +1,77 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/fields.h"
+#include "engine/core/math.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/particle_system.h"
 
 namespace ink {
 
-/// Drives the player's cart from the swipes.
+class Cart;
+class EnemyController;
+class WheelVisual;
+
+/// Drives the player's cart from horizontal swipes: the direction follows the last move of the
+/// finger, the strength grows with the distance from where it last turned.
 class PlayerController : public ComponentT<PlayerController> {
  public:
   static constexpr const char* kTypeName = "PlayerController";
+  static void describe(Fields<PlayerController>& f) {
+    f("smokeBack", &PlayerController::smokeBack)("smokeFront", &PlayerController::smokeFront)(
+        "maxSpeed", &PlayerController::maxSpeed)("controlMultiplier",
+                                                 &PlayerController::controlMultiplier);
+  }
+
+  /// Along the whole bias between the leading and the trailing wheel.
+  static constexpr float kWheelBias = 20;
+
+  int goDir = 0;
+  Ref<ParticleSystem> smokeBack;
+  Ref<ParticleSystem> smokeFront;
+  Ref<Cart> cart;
+  Ref<EnemyController> enemyController;
+  Vec2 lastDirChangeMousePos{0, 0};
+  Vec2 prevMousePos{0, 0};
+  float speed = 0;
+  float maxSpeed = 1;
+  /// Swipe pixels per unit of speed.
+  float controlMultiplier = 100;
+  std::vector<Ref<WheelVisual>> wheels;
+
+ protected:
+  void start() override;
+  void update() override;
+  void fixedUpdate() override;
+
+ private:
+  void findSmoke();
+  void reverse(int dir, Vec2 at);
 };
+
+/// A keyboard rig for trying carts out: the arrows push two bodies, up shows the confetti.
+class DriveControl : public ComponentT<DriveControl> {
+ public:
+  static constexpr const char* kTypeName = "DriveControl";
+  static void describe(Fields<DriveControl>& f) {
+    f("rbRight", &DriveControl::rbRight)("rbLeft", &DriveControl::rbLeft)(
+        "seat", &DriveControl::seat)("confetti", &DriveControl::confetti)(
+        "thrust", &DriveControl::thrust)("defeated", &DriveControl::defeated);
+  }
+
+  Ref<Rigidbody2D> rbRight;
+  Ref<Rigidbody2D> rbLeft;
+  Ref<Rigidbody2D> seat;
+  Ref<GameObject> confetti;
+  float thrust = 15;
+  bool defeated = false;
+
+ protected:
+  void update() override;
+};
+
+/// True while the fight runs; the drivers and riders act only then.
+bool fightRunning();
 
 }  // namespace ink

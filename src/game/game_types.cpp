@@ -17,9 +17,13 @@
 #include "economy/upgrade_manager.h"
 #include "engine/core/fields.h"
 #include "engine/video/video_player.h"
+#include "fight/cannon_launcher_script.h"
+#include "fight/coin.h"
+#include "fight/emoji_bubble.h"
 #include "fight/enemy_controller.h"
 #include "fight/player_controller.h"
 #include "fight/rider.h"
+#include "fight/spear_hit.h"
 #include "game/ab_test_manager.h"
 #include "game/game_controller.h"
 #include "game/level_loader.h"
@@ -42,6 +46,9 @@ namespace ink {
 void registerGameTypes(ComponentRegistry& r) {
   r.add<ABTestManager>();
   r.add<Boss>();
+  r.add<BloodScript>();
+  r.add<CannonLauncherScript>();
+  r.add<Coin>();
   r.add<AudioManager>();
   r.add<ABTESTDynamicCamera>();
   r.add<CameraFitter>();
@@ -50,6 +57,8 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<Cart>();
   r.add<Draggable>();
   r.add<Draw>();
+  r.add<DriveControl>();
+  r.add<EmojiBubble>();
   r.add<EnemyController>();
   r.add<FloatTip>();
   r.add<FloatTipManager>();
@@ -72,6 +81,7 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<TESTUpgradeButton>();
   r.add<PlayerController>();
   r.add<Rider>();
+  r.add<SpearHit>();
   r.add<UIManager>();
   r.add<UpgradeButton>();
   r.add<UpgradeManager>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/my_ad.h"
 #include "camera/camera_point.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider2d.h"
@@ -11,8 +12,10 @@
 #include "engine/ui/world_text.h"
 #include "fight/rider.h"
 #include "game/game_controller.h"
+#include "game/game_services.h"
 #include "levels/boss.h"
 #include "levels/template_cart.h"
+#include "services/analytics_service.h"
 #include "ui/ui_manager.h"
 #include "vehicle/draw.h"
 #include "vehicle/weapon.h"
@@ -194,6 +197,37 @@ void LevelManager::OnStartFight() {
   if (enemy) enemy->Activate();
   if (enemyThumb) engine().destroy(*enemyThumb);
   if (editorDecor) engine().system<Tweens>().moveY(editorDecor->transform(), kDecorOutY, 1);
+}
+
+}  // namespace ink
+
+namespace ink {
+
+void LevelManager::AddCannonRV() {
+  // The video answers in a later frame, possibly after this scene is gone.
+  Ref<LevelManager> self(this);
+  MyAD::OpenVideo(MyAD::Names::Video_AddCannon, [self](bool watched) {
+    if (self) self->AddCannon(watched);
+  });
+}
+
+void LevelManager::AddCannon(bool rvWatched) {
+  if (!rvWatched || !RVCannon || !player || !player->seat) return;
+  const Piece& seat = *player->seat;
+  const Transform& seatBody = seat.body ? seat.body->transform() : seat.transform();
+  GameObject& cannon = *RVCannon;
+  cannon.transform().setPosition(seatBody.position() + Vec3(0, kCannonLift, 0));
+  cannon.transform().setParent(&player->transform(), true);
+  cannon.setActive(true);
+  if (Piece* piece = cannon.getComponent<Piece>()) {
+    player->pieces.emplace_back(piece);
+    piece->Join(*player->seat);
+  }
+  if (UIManager* ui = UIManager::instance.get())
+    if (!ui->draw_RVButtons.empty() && ui->draw_RVButtons[0])
+      ui->draw_RVButtons[0]->setActive(false);
+  if (AnalyticsService* a = analyticsOf(engine()))
+    a->customEvent("rvWatched", {{"type", std::string("addCannon")}});
 }
 
 }  // namespace ink

@@ -60,8 +60,11 @@ class LevelManager : public ComponentT<LevelManager> {
 
   void Init();
   void OnStartFight();
-  /// Mounts the rewarded cannon on the player's cart.
-  void AddCannonRV() {}
+  /// Offers the rewarded video that mounts the cannon on the player's cart.
+  void AddCannonRV();
+
+  /// Height above the seat at which the cannon is mounted.
+  static constexpr float kCannonLift = 2;
 
  protected:
   void awake() override;
@@ -69,6 +72,7 @@ class LevelManager : public ComponentT<LevelManager> {
  private:
   void buildPreview(const std::string& name);
   void scaleEnemy(GameObject& thumb);
+  void AddCannon(bool rvWatched);
 };
 
 }  // namespace ink

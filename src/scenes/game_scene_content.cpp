@@ -9,10 +9,14 @@
 #include "camera/perspective_switcher.h"
 #include "engine/core/engine.h"
 #include "engine/core/resources.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -21,7 +25,11 @@
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/world_text.h"
+#include "fight/cannon_launcher_script.h"
+#include "fight/coin.h"
+#include "fight/emoji_bubble.h"
 #include "game/game_controller.h"
+#include "game/game_layers.h"
 #include "levels/level_manager.h"
 #include "levels/template_cart.h"
 #include "ui/ui_manager.h"
@@ -146,6 +154,83 @@ void fightCameras(Scene& scene, GameController& gc) {
   fight.addComponent<ABTESTDynamicCamera>();
 }
 
+GameObject& solid(Scene& scene, const char* name, Transform* parent, MeshKind kind, Vec3 size,
+                  Color color) {
+  GameObject& go = scene.createObject(name, parent);
+  go.transform().setLocalScale(size);
+  MeshRenderer& mr = go.addComponent<MeshRenderer>();
+  mr.setMesh(kind);
+  mr.material().color = color;
+  return go;
+}
+
+/// The coin that broken opponent pieces turn into; it waits hidden in the scene.
+GameObject& coinTemplate(Scene& scene) {
+  GameObject& coin = scene.createObject("Coin");
+  coin.setLayer(GameLayers::Coins);
+  Rigidbody2D& rb = coin.addComponent<Rigidbody2D>();
+  rb.setMass(0.1f);
+  coin.addComponent<CircleCollider2D>().setRadius(0.3f);
+  coin.addComponent<Coin>();
+  solid(scene, "face", &coin.transform(), MeshKind::Cylinder, {0.6f, 0.6f, 0.12f},
+        {1, 0.82f, 0.18f, 1});
+  coin.setActive(false);
+  return coin;
+}
+
+/// The rewarded cannon: a hidden piece with its shooter, a muzzle flash and the shot.
+GameObject& rewardedCannon(Scene& scene) {
+  GameObject& cannon = scene.createObject("RVCannon");
+  cannon.setLayer(GameLayers::PlayerLayer);
+  Rigidbody2D& rb = cannon.addComponent<Rigidbody2D>();
+  rb.setKinematic(true);
+  rb.setMass(0.8f);
+  cannon.addComponent<BoxCollider2D>().setSize({1.2f, 0.5f});
+  Piece& piece = cannon.addComponent<Piece>();
+  piece.hp = 300;
+  solid(scene, "barrel", &cannon.transform(), MeshKind::Cylinder, {0.45f, 0.45f, 1.2f},
+        {0.2f, 0.22f, 0.28f, 1})
+      .transform()
+      .setLocalEulerAngles({0, 90, 0});
+  GameObject& point = scene.createObject("ShootingPoint", &cannon.transform());
+  point.transform().setLocalPosition({0.9f, 0, 0});
+  ParticleSystem& flash = point.addComponent<ParticleSystem>();
+  flash.setBurstCount(16);
+  flash.setStartLifetime(0.2f);
+  flash.setStartSpeed(5);
+  flash.setStartSizeRange(0.1f, 0.22f);
+  flash.setStartColorRange({1, 0.6f, 0.1f, 1}, {1, 0.95f, 0.6f, 1});
+  flash.setSpreadAngle(40);
+  flash.setSortingOrder(30);
+  // The shot hits as a piece of the player's weapons, not as a lance: it never ends a fight.
+  GameObject& shot = scene.createObject("CannonBall");
+  shot.setLayer(GameLayers::PlayerWeaponLayer);
+  shot.addComponent<Rigidbody2D>().setMass(0.3f);
+  shot.addComponent<CircleCollider2D>().setRadius(0.18f);
+  shot.addComponent<Piece>().damage = 8;
+  solid(scene, "ball", &shot.transform(), MeshKind::Sphere, Vec3(0.36f), {0.1f, 0.1f, 0.12f, 1});
+  shot.setActive(false);
+  CannonLauncherScript& launcher = cannon.addComponent<CannonLauncherScript>();
+  launcher.projectile = &shot;
+  launcher.shootingPoint = &point;
+  launcher.muzzle = &flash;
+  cannon.setActive(false);
+  return cannon;
+}
+
+/// The opponent's face at the end of a fight, shown by the controller.
+void emojiBubble(Scene& scene, GameObject& bubble) {
+  EmojiBubble& e = bubble.addComponent<EmojiBubble>();
+  e.winEmojis = {"Sprites/emoji_win"};
+  e.loseEmojis = {"Sprites/emoji_lose"};
+  GameObject& face = scene.createObject("face", &bubble.transform());
+  face.transform().setLocalPosition({0, 1.6f, -0.5f});
+  SpriteRenderer& sprite = face.addComponent<SpriteRenderer>();
+  sprite.setPixelsPerUnit(48);
+  sprite.setSortingOrder(25);
+  e.emoji = &sprite;
+}
+
 }  // namespace
 
 void addFightContent(Scene& scene, GameController& gc, UIManager& ui) {
@@ -201,6 +286,9 @@ void addFightContent(Scene& scene, GameController& gc, UIManager& ui) {
     lm.predefinedPairs.push_back(pair);
   }
   lm.enemyMaterial = std::make_shared<Material>(Material{{0.85f, 0.2f, 0.2f, 1}});
+  lm.coin = &coinTemplate(scene);
+  lm.RVCannon = &rewardedCannon(scene);
+  if (gc.emojiBubble) emojiBubble(scene, *gc.emojiBubble);
 }
 
 }  // namespace ink

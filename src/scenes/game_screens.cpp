@@ -83,8 +83,9 @@ void bind(Button& button, T& target, void (T::*op)()) {
 
 // A message-ad slot along the bottom of a layer; its marker picture shows only in the layout.
 MyLoadMsgAd& addMsgAdSlot(Scene& scene, const std::string& name, GameObject& layer) {
+  // Above the banner strip and below every control of its screen.
   UiImage& mark = addPanel(scene, name, layer,
-                           RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, 20}, {-80, 300}}, kShade);
+                           RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, 175}, {-80, 220}}, kShade);
   mark.setRaycastTarget(false);
   return mark.gameObject().addComponent<MyLoadMsgAd>();
 }
@@ -436,7 +437,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   ui.win_rankText =
       &addRichText(scene, "win_rankText", rankUp, centred({.5f, 0}, {520, 90}, {0, 60}), "0", 72);
   GameObject& rvButtons =
-      addUiObject(scene, "win_RvButtons", win, centred({.5f, 0}, {900, 360}, {0, 420}));
+      addUiObject(scene, "win_RvButtons", win, centred({.5f, 0}, {900, 360}, {0, 600}));
   ui.win_RvButtons = &rvButtons;
   bind(addButton(scene, "win_tripleCoinBtn", rvButtons, centred({.5f, 1}, {620, 170}, {0, -85}),
                  "▶ 三倍金币", 72, kVideo),
@@ -445,7 +446,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   bind(addButton(scene, "win_noThanksBtn", rvButtons, centred({.5f, 0}, {360, 100}, {0, 50}),
                  "不用了, 下一关", 44, {0.4f, 0.42f, 0.5f, 1}),
        gc, &GameController::NextLevel);
-  Button& next = addButton(scene, "win_NextButton", win, centred({.5f, 0}, {520, 170}, {0, 420}),
+  Button& next = addButton(scene, "win_NextButton", win, centred({.5f, 0}, {520, 170}, {0, 560}),
                            "下一关", 80, kGo);
   ui.win_NextButton = &next.gameObject();
   bind(next, gc, &GameController::NextLevel);

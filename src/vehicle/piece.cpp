@@ -1,22 +1,44 @@
 #include "vehicle/piece.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "economy/upgrade_manager.h"
 #include "engine/core/engine.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/collision2d.h"
 #include "engine/physics/fixed_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/timing/tweens.h"
+#include "fight/coin.h"
+#include "game/ab_test_manager.h"
 #include "game/game_controller.h"
 #include "game/game_layers.h"
+#include "levels/level_manager.h"
 #include "vehicle/cart.h"
 #include "vehicle/piece_visual.h"
 #include "vehicle/weapon.h"
 
 namespace ink {
+namespace {
+
+/// Calls fn on target after that many real seconds, unless target is gone by then.
+template <class T>
+void realTimeLater(T& target, float seconds, void (T::*fn)()) {
+  Ref<T> ref(target);
+  Engine& engine = static_cast<Component&>(target).engine();
+  engine.system<Tweens>().delayedCall(
+      seconds,
+      [ref, fn] {
+        if (T* t = ref.get()) (t->*fn)();
+      },
+      true, &target);
+}
+
+}  // namespace
 
 void Piece::awake() {
   baseHP = hp;
@@ -39,6 +61,8 @@ void Piece::update() {
     cooldown = 0;
   else if (cooldown > 0)
     cooldown -= engine().time().deltaTime();
+  // Debris far below the arena only costs simulation time.
+  if (!alive && transform().position().y < kRemoveBelow) engine().destroy(gameObject());
 }
 
 void Piece::Join(Piece& to) {
@@ -106,12 +130,92 @@ void Piece::recolour() {
 void Piece::breakApart() {
   damage = 0;
   alive = false;
+  const GameController* gc = GameController::inst.get();
+  if (cart && gc && gc->levelManager && cart == gc->levelManager->enemy) {
+    realTimeLater(*this, kCoinDelay, &Piece::Monetize);
+  }
   gameObject().setLayer(GameLayers::DeadParts);
   for (FixedJoint2D* j : gameObject().getComponents<FixedJoint2D>())
     engine().destroy(*j);
   if (!cart || !rb) return;
   for (FixedJoint2D* j : cart->gameObject().getComponentsInChildren<FixedJoint2D>())
     if (j->connectedBody() == rb.get()) engine().destroy(*j);
+}
+
+}  // namespace ink
+
+namespace ink {
+
+void Piece::onCollisionEnter2D(const Collision2D& collision) {
+  Piece* other =
+      collision.collider ? collision.collider->gameObject().getComponent<Piece>() : nullptr;
+  if (!other || !other->alive) return;
+  if (other->cooldown > 0) return;
+  if (other->gameObject().layer() == gameObject().layer()) return;
+  const float force = std::min(glm::length(collision.relativeVelocity) / kFullForceSpeed, 1.0f);
+  other->Hit(damage * force);
+  if (force >= kStrongEffectForce) {
+    if (ParticleSystem* ps = collideStrongPS.get()) ps->play();
+  } else if (force > kNormalEffectForce) {
+    if (ParticleSystem* ps = collidePS.get()) ps->play();
+  }
+}
+
+namespace {
+int winSteps() {
+  const GameController* gc = GameController::inst.get();
+  return gc ? gc->loadedData.gamesWin / 5 : 0;
+}
+int upgradeLevel(int UpgradeManager::*level) {
+  const GameController* gc = GameController::inst.get();
+  return gc && gc->upgradeManager ? (*gc->upgradeManager).*level : 1;
+}
+// As short as reads back the same float: 140, 120.5.
+std::string shortNumber(float v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+}  // namespace
+
+void Piece::setHp(float value, const char* who) {
+  baseHP = hp = std::max(1.0f, value);
+  engine().log().info(std::string(who) + " hp" + shortNumber(hp));
+}
+
+void Piece::SetEnemyHp(int hpMultiplicator, int hpReductionMultiplicator) {
+  const float w = static_cast<float>(winSteps());
+  const float m = static_cast<float>(hpMultiplicator),
+              r = static_cast<float>(hpReductionMultiplicator);
+  const float speed = static_cast<float>(upgradeLevel(&UpgradeManager::lvlSpeed));
+  setHp(hp + ((m / 100) * (hp * w) - (r / 100) * (hp * speed)), "enemy");
+}
+
+void Piece::SetPlayerHp(int hpMultiplicator, int hpReductionMultiplicator) {
+  const float w = static_cast<float>(winSteps());
+  const float m = static_cast<float>(hpMultiplicator),
+              r = static_cast<float>(hpReductionMultiplicator);
+  const float health = static_cast<float>(upgradeLevel(&UpgradeManager::lvlHealth));
+  setHp(hp + ((m / 100) * (hp * health) - (r / 100) * (hp * w)), "player");
+}
+
+void Piece::Monetize() {
+  const GameController* gc = GameController::inst.get();
+  if (!gc) return;
+  const int wins = gc->loadedData.gamesWin;
+  const ABTestManager* ab = ABTestManager::instance.get();
+  const bool coinFight = (wins + 1) % 10 == 0 && wins > 0;
+  if (!coinFight && !(ab && ab->coins)) return;
+  const GameObject* coinTemplate = gc->levelManager ? gc->levelManager->coin.get() : nullptr;
+  if (!coinTemplate) return;
+  GameObject& copy = gameObject().scene()->instantiate(*coinTemplate, transform().position(),
+                                                       transform().rotation());
+  // The template waits hidden in the scene.
+  copy.setActive(true);
+  if (Rigidbody2D* body = copy.getComponent<Rigidbody2D>())
+    body->addForce({0.5f * engine().random().range(-1.0f, 1.0f), 1}, ForceMode::Impulse);
+  if (Coin* coin = copy.getComponent<Coin>()) realTimeLater(*coin, kCoinDelay, &Coin::PickUp);
+  gameObject().setActive(false);
 }
 
 }  // namespace ink

@@ -62,12 +62,30 @@ class Piece : public ComponentT<Piece> {
   /// Lowers health and recolours; at 0 the piece breaks: no more damage, no joints holding
   /// it to its cart, layer "DeadParts".
   void Hit(float amount);
+  /// Rescales health at fight set-up: the opponent grows with the player's wins and shrinks
+  /// with the player's speed level.
+  void SetEnemyHp(int hpMultiplicator, int hpReductionMultiplicator);
+  /// The player's pieces grow with the health level and shrink with the wins.
+  void SetPlayerHp(int hpMultiplicator, int hpReductionMultiplicator);
+  /// A broken opponent piece turns into a coin in coin fights.
+  void Monetize();
+
+  /// Relative contact speed that hits with full force.
+  static constexpr float kFullForceSpeed = 25;
+  static constexpr float kNormalEffectForce = 0.2f;
+  static constexpr float kStrongEffectForce = 0.9f;
+  /// Real seconds from the break of an opponent piece to its coin.
+  static constexpr float kCoinDelay = 1;
+  /// Broken pieces below this world height are removed.
+  static constexpr float kRemoveBelow = -30;
 
  protected:
   void awake() override;
   void update() override;
+  void onCollisionEnter2D(const Collision2D& collision) override;
 
  private:
+  void setHp(float value, const char* who);
   void breakApart();
   void recolour();
 

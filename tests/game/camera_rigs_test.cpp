@@ -9,8 +9,10 @@
 #include "camera/multiple_target_camera.h"
 #include "camera/perspective_switcher.h"
 #include "engine/base/log.h"
+#include "fight/enemy_controller.h"
 #include "game/ab_test_manager.h"
 #include "levels/level_manager.h"
+#include "vehicle/cart.h"
 #include "vehicle_fixture.h"
 
 namespace ink {
@@ -412,7 +414,13 @@ TEST(GameSceneCameras, DrawingViewBlendsAndTheFightCameraTakesOver) {
   w.seconds(1);
   expectNear(fresh->projectionMatrix(), flat, 0);
 
+  // A body under the seat holds the cart together, so the fight goes on while we look.
+  const float seatX = again.levelManager->player->seat->transform().position().x;
+  w.drawStroke(seatX - 1.8f, seatX + 1.8f, 1.1f);
   again.StartFight();
+  // Nobody drives: the framing is checked on seats at rest.
+  for (EnemyController* e : w->activeScene().findObjectsOfType<EnemyController>(true))
+    e->setEnabled(false);
   w.seconds(0.8);
   Camera* main = Camera::main(w->activeScene());
   ASSERT_NE(main, nullptr);

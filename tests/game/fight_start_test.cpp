@@ -20,26 +20,6 @@ bool holds(const Piece& from, const Piece& to) {
   return false;
 }
 
-/// Draws a straight stroke at height y from x0 to x1 with pointer events through the main
-/// camera, in steps of 0.3, and waits for its pieces to appear.
-void drawStroke(test::GameWorld& w, float x0, float x1, float y) {
-  const Camera& cam = *Camera::main(w->activeScene());
-  Input& in = w->input();
-  auto pointerAt = [&](float x) {
-    const Vec3 s = cam.worldToScreenPoint({x, y, 0});
-    return screenFromPointer({s.x, s.y}, static_cast<float>(w->screenHeight()));
-  };
-  in.pushPointerDown(pointerAt(x0));
-  w.frames(1);
-  for (float x = x0 + 0.3f; x <= x1 + 1e-3f; x += 0.3f) {
-    in.pushPointerMove(pointerAt(x));
-    w.frames(1);
-  }
-  in.pushPointerUp();
-  w.frames(1);
-  w.seconds(0.4);
-}
-
 // The first fight on a fresh data folder: a stroke drawn with pointer events under the seat of
 // the blueprint, then the fight button. The short stroke reaches the back wheel only.
 TEST(FightStart, DrawnBodyIsWeldedOnAndBothCartsStandLoose) {
@@ -52,7 +32,7 @@ TEST(FightStart, DrawnBodyIsWeldedOnAndBothCartsStandLoose) {
     Cart& enemy = *lm.enemy;
     EXPECT_FALSE(enemy.gameObject().activeSelf()) << "the opponent waits hidden";
     const float seatX = player.seat->transform().position().x;
-    drawStroke(w, seatX - 1.8f, reachesFront ? seatX + 1.8f : seatX - 0.3f, 1.1f);
+    w.drawStroke(seatX - 1.8f, reachesFront ? seatX + 1.8f : seatX - 0.3f, 1.1f);
     const std::vector<Ref<Piece>> drawn = player.pieces;
     ASSERT_GE(drawn.size(), 2u);
     ASSERT_TRUE(w.click("draw_fightBtn")) << "the fight is offered";
@@ -103,7 +83,7 @@ TEST(DrawingScreen, RedrawClearsTheDrawingAndWithdrawsTheFight) {
   const size_t builtIn = player.pieces.size();
   const float seatX = player.seat->transform().position().x;
   EXPECT_FALSE(w->input().controlCentre("draw_fightBtn")) << "nothing drawn, no fight";
-  drawStroke(w, seatX - 1.8f, seatX + 1.8f, 1.1f);
+  w.drawStroke(seatX - 1.8f, seatX + 1.8f, 1.1f);
   ASSERT_GT(player.pieces.size(), builtIn + 1);
   Ref<Piece> drawn = player.pieces.back();
   EXPECT_LT(gc.drawSystem->Ink(), 20);

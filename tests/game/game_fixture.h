@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "game/game_app.h"
 #include "game/game_controller.h"
@@ -73,6 +74,26 @@ class GameWorld {
     engine_->input().pushPointerUp();
     frames(1);
     return true;
+  }
+
+  /// Draws a straight stroke at height y from x0 to x1 with pointer events through the main
+  /// camera, in steps of 0.3, and waits for its pieces to appear.
+  void drawStroke(float x0, float x1, float y) {
+    const Camera& cam = *Camera::main(engine_->activeScene());
+    Input& in = engine_->input();
+    auto pointerAt = [&](float x) {
+      const Vec3 s = cam.worldToScreenPoint({x, y, 0});
+      return screenFromPointer({s.x, s.y}, static_cast<float>(engine_->screenHeight()));
+    };
+    in.pushPointerDown(pointerAt(x0));
+    frames(1);
+    for (float x = x0 + 0.3f; x <= x1 + 1e-3f; x += 0.3f) {
+      in.pushPointerMove(pointerAt(x));
+      frames(1);
+    }
+    in.pushPointerUp();
+    frames(1);
+    seconds(0.4);
   }
 
   /// Messages of the floating tips on screen, oldest first.

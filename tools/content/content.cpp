@@ -97,6 +97,25 @@ void add(J& parent, J child) {
   parent["children"].push_back(std::move(child));
 }
 
+/// A particle effect child: a burst when played, or a stream while it plays.
+J particles(const std::string& name, int burst, float rate, float lifetime, float speed, float size,
+            J from, J to, float spread, float rise, float x = 0, float y = 0) {
+  J o = object(name, x, y, -0.3f);
+  o["components"] = J::array({{{"type", "ParticleSystem"},
+                               {"looping", rate > 0},
+                               {"burstCount", burst},
+                               {"emissionRate", round3(rate)},
+                               {"startLifetime", round3(lifetime)},
+                               {"startSpeed", round3(speed)},
+                               {"startSizeRange", J::array({round3(size * 0.6f), round3(size)})},
+                               {"startColorMin", std::move(from)},
+                               {"startColorMax", std::move(to)},
+                               {"gravity", vec(0, rise, 0)},
+                               {"spreadAngle", round3(spread)},
+                               {"sortingOrder", 30}}});
+  return o;
+}
+
 /// The components of a physical part: a kinematic body, its collider and the Piece.
 J partComponents(J collider, float mass, J piece) {
   J body = {{"type", "Rigidbody2D"}, {"bodyType", kKinematic}, {"mass", round3(mass)}};
@@ -143,8 +162,13 @@ J seat(const Side& side, float x, float y, float hp, float damage) {
   s["tag"] = "Player";
   J comps = partComponents(box(0.8f, 0.4f), 1.0f,
                            {{"body", "Seat/Body"}, {"hp", round3(hp)}, {"damage", round3(damage)}});
-  comps.push_back({{"type", "Rider"}, {"isEnemy", side.enemy}});
+  comps.push_back({{"type", "Rider"}, {"isEnemy", side.enemy}, {"bloodPS", "Seat/Blood"}});
   s["components"] = comps;
+  add(s, particles(side.enemy ? "FallCircleRed" : "FallCircleBlue", 24, 0, 0.7f, 3, 0.3f,
+                   side.enemy ? color(1, 0.25f, 0.2f) : color(0.2f, 0.5f, 1),
+                   side.enemy ? color(1, 0.5f, 0.4f) : color(0.5f, 0.75f, 1), 90, 0, 0, -0.2f));
+  add(s, particles("Blood", 30, 0, 0.8f, 4, 0.18f, color(0.6f, 0, 0), color(0.9f, 0.1f, 0.1f), 60,
+                   -9, 0, 0.6f));
   add(s, visual("Body", kBox, side.trimColor, 0.8f, 0.4f, 0.7f));
   J figure = object("GameObject", 0, 0.2f);
   add(figure, visual("Cube", kBox, side.riderColor, 0.34f, 0.5f, 0.3f, 0, 0.3f));
@@ -173,22 +197,9 @@ J wheel(const Side& side, const std::string& name, float x, float y, float diame
   add(spin, std::move(rim));
   add(w, std::move(spin));
   if (marks) add(w, outlineMarks(1.3f));
-  // A puff of dust when an upgrade pops the player's wheels.
-  if (!side.enemy) {
-    J smoke = object("SmokeWheels", 0, -0.4f);
-    smoke["components"] = J::array({{{"type", "ParticleSystem"},
-                                     {"playOnAwake", false},
-                                     {"looping", false},
-                                     {"burstCount", 24},
-                                     {"startLifetime", 0.6},
-                                     {"startSpeed", 2.5},
-                                     {"startSizeRange", J::array({0.15, 0.35})},
-                                     {"startColorMin", J::array({0.75, 0.72, 0.66, 0.9})},
-                                     {"startColorMax", J::array({0.95, 0.93, 0.88, 0.9})},
-                                     {"spreadAngle", 80},
-                                     {"sortingOrder", 15}}});
-    add(w, std::move(smoke));
-  }
+  // Smoke behind the wheel that leads; sized against the wheel's own scale.
+  add(w, particles("SmokeWheels", 0, 25, 0.6f, 1.5f, 0.35f / diameter, color(0.55f, 0.55f, 0.55f),
+                   color(0.85f, 0.85f, 0.85f), 30, 1.5f, 0, -0.4f));
   return w;
 }
 
@@ -201,7 +212,12 @@ J lance(const Side& side, float x, float y, float length, float angle, bool poki
   l["rotation"] = vec(0, 0, angle);
   l["layer"] = side.weapon;
   l["tag"] = "PlayerSpear";
-  J comps = partComponents(box(length, 0.16f), 0.4f, {{"hp", 400}, {"damage", round3(damage)}});
+  J comps = partComponents(box(length, 0.16f), 0.4f,
+                           {{"hp", 400},
+                            {"damage", round3(damage)},
+                            {"collidePS", "Lance/sparks"},
+                            {"collideStrongPS", "Lance/sparksStrong"},
+                            {"collideCritical", "Lance/critical"}});
   comps.push_back({{"type", "Weapon"},
                    {"stickPoint", "Lance/tip"},
                    {"poking", poking},
@@ -212,6 +228,11 @@ J lance(const Side& side, float x, float y, float length, float angle, bool poki
   add(l,
       visual("guard", kCylinder, side.trimColor, 0.36f, 0.36f, 0.1f, -length / 2 + 0.25f, 0, 0, 0));
   add(l, object("tip", length / 2 - 0.1f, 0));
+  const J spark = color(1, 0.85f, 0.3f), white = color(1, 1, 0.9f);
+  add(l, particles("sparks", 8, 0, 0.25f, 4, 0.1f, spark, white, 80, 0, length / 2));
+  add(l, particles("sparksStrong", 20, 0, 0.35f, 7, 0.16f, spark, white, 100, 0, length / 2));
+  add(l,
+      particles("critical", 40, 0, 0.5f, 9, 0.2f, color(1, 0.4f, 0.1f), spark, 180, 0, length / 2));
   return l;
 }
 
@@ -570,6 +591,17 @@ float segment(float u, float v, float ax, float ay, float bx, float by) {
   return std::hypot(u - ax - t * dx, v - ay - t * dy);
 }
 
+/// A round face with two eyes and a mouth that smiles or frowns; 0 where it is cut out.
+float face(float u, float v, bool smile) {
+  const float disc = 1 - (std::hypot(u, v) - 0.85f) / 0.06f;
+  const float eyes = std::min(std::hypot(u - 0.3f, v - 0.28f), std::hypot(u + 0.3f, v - 0.28f));
+  const float cy = smile ? 0.05f : -0.75f;
+  const float arc = std::abs(std::hypot(u, v - cy) - 0.45f);
+  const bool mouth = arc < 0.07f && (smile ? v < cy - 0.15f : v > cy + 0.15f);
+  if (eyes < 0.11f || mouth) return 0;
+  return std::clamp(disc, 0.0f, 1.0f);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -662,6 +694,11 @@ int main(int argc, char** argv) {
          return 1 - (d - 0.12f) / 0.06f;
        },
        40, 220, 60},
+      // The emoji bubble's faces after the player's win and loss.
+      {"Sprites/emoji_win.png", 64, [](float u, float v) { return face(u, v, true); }, 250, 200,
+       40},
+      {"Sprites/emoji_lose.png", 64, [](float u, float v) { return face(u, v, false); }, 90, 150,
+       240},
       {"Sprites/cursor.png", 32,
        [](float u, float v) {
          const float r = std::hypot(u, v);

@@ -1,0 +1,244 @@
+#include "app/bot.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "game/game_controller.h"
+#include "levels/level_manager.h"
+#include "vehicle/cart.h"
+
+namespace ink::app {
+namespace {
+
+using States = GameController::States;
+
+// The controls that lead on from the end of a fight or past an ad, in the order a player
+// would press them.
+const char* const kGoOn[] = {"ad_dismissBtn", "win_NextButton", "win_noThanksBtn",
+                             "over_restartBtn", "over_centeredRestartBtn"};
+
+nlohmann::json line(const ScriptEvent& e) {
+  nlohmann::json j;
+  j["frame"] = e.frame;
+  switch (e.kind) {
+    case ScriptEvent::Kind::PointerDown:
+    case ScriptEvent::Kind::PointerMove:
+    case ScriptEvent::Kind::PointerUp:
+      j["pointer"] = e.kind == ScriptEvent::Kind::PointerDown   ? "down"
+                     : e.kind == ScriptEvent::Kind::PointerMove ? "move"
+                                                                : "up";
+      if (e.hasPosition) {
+        j["x"] = e.position.x;
+        j["y"] = e.position.y;
+      }
+      break;
+    case ScriptEvent::Kind::Click:
+      j["click"] = e.control;
+      break;
+    default:
+      j["quit"] = true;
+      break;
+  }
+  return j;
+}
+
+}  // namespace
+
+Bot::Bot(Engine& engine, int fights, uint64_t seed, std::filesystem::path recordDir)
+    : engine_(engine),
+      fights_(fights),
+      random_(seed ^ 0xb07b07b07ull),
+      recordDir_(std::move(recordDir)),
+      log_(engine.log()) {
+  if (!recordDir_.empty()) std::filesystem::create_directories(recordDir_);
+}
+
+void Bot::emit(ScriptEvent e, ScriptPlayer& player) {
+  script_.push_back(e);
+  player.append(std::move(e));
+}
+
+void Bot::pointer(ScriptEvent::Kind kind, Vec2 at, int64_t frame, ScriptPlayer& player) {
+  ScriptEvent e;
+  e.kind = kind;
+  e.frame = frame;
+  e.position = {std::round(at.x), std::round(at.y)};
+  e.hasPosition = true;
+  emit(std::move(e), player);
+}
+
+bool Bot::click(const char* control, int64_t frame, ScriptPlayer& player) {
+  if (!engine_.input().controlCentre(control)) return false;
+  ScriptEvent e;
+  e.kind = ScriptEvent::Kind::Click;
+  e.frame = frame;
+  e.control = control;
+  emit(std::move(e), player);
+  return true;
+}
+
+// A straight stroke under the seat from wheel to wheel, a little higher each retry, with the
+// wobble of a hand.
+void Bot::planStroke(GameController& gc, int64_t frame, ScriptPlayer& player) {
+  const Camera* cam = Camera::main(engine_.activeScene());
+  const Cart* cart = gc.levelManager ? gc.levelManager->player.get() : nullptr;
+  if (!cam || !cart || !cart->seat) return;
+  const Vec3 seat = cart->seat->transform().position();
+  const float y = 1.0f + 0.3f * static_cast<float>(strokes_) + random_.range(-0.1f, 0.3f);
+  const float x0 = seat.x - random_.range(1.6f, 2.0f), x1 = seat.x + random_.range(1.6f, 2.0f);
+  auto at = [&](float x) {
+    const Vec3 s = cam->worldToScreenPoint({x, y + random_.range(-0.05f, 0.05f), 0});
+    return screenFromPointer({s.x, s.y}, static_cast<float>(engine_.screenHeight()));
+  };
+  int64_t f = frame;
+  pointer(ScriptEvent::Kind::PointerDown, at(x0), f++, player);
+  for (float x = x0 + 0.3f; x <= x1; x += 0.3f)
+    pointer(ScriptEvent::Kind::PointerMove, at(x), f++, player);
+  pointer(ScriptEvent::Kind::PointerUp, at(x1), f++, player);
+  ++strokes_;
+  busyUntil_ = f + 30;
+}
+
+// Mostly a charge at the opponent, now and then a short retreat; held for a while.
+void Bot::planSwipe(int64_t frame, ScriptPlayer& player) {
+  const bool charge = random_.value() < 0.75f;
+  const float dx = charge ? random_.range(200.0f, 420.0f) : -random_.range(150.0f, 300.0f);
+  const float y = random_.range(1300.0f, 1700.0f);
+  const float x0 = dx > 0 ? random_.range(200.0f, 400.0f) : random_.range(680.0f, 880.0f);
+  int64_t f = frame;
+  pointer(ScriptEvent::Kind::PointerDown, {x0, y}, f++, player);
+  const int steps = 6 + random_.range(0, 8);
+  for (int i = 1; i <= steps; ++i)
+    pointer(ScriptEvent::Kind::PointerMove,
+            {x0 + dx * static_cast<float>(i) / static_cast<float>(steps), y}, f++, player);
+  f += random_.range(20, 90);
+  pointer(ScriptEvent::Kind::PointerUp, {x0 + dx, y}, f++, player);
+  nextSwipeAt_ = f + random_.range(3, 30);
+}
+
+void Bot::endFight(bool finished, bool won, int64_t frame) {
+  Fight fight;
+  fight.finished = finished;
+  fight.won = won;
+  fight.seconds = engine_.time().time() - fightStart_;
+  if (finished) {
+    if (log_.contains("WIN!") || log_.contains("LOSE!"))
+      fight.ending = Ending::Ground;
+    else if (log_.contains("headshot WIN!") || log_.contains("headshot LOSE!"))
+      fight.ending = Ending::Strike;
+    else
+      fight.ending = Ending::Fall;
+  }
+  played_.push_back(fight);
+  inFight_ = false;
+  record(frame);
+  if (static_cast<int>(played_.size()) == fights_) quitAt_ = quitFrame(frame);
+}
+
+int64_t Bot::quitFrame(int64_t lastFrame) const {
+  return std::max(lastFrame, script_.empty() ? 0 : script_.back().frame) + kAfterLastFight;
+}
+
+void Bot::record(int64_t lastFrame) {
+  if (recordDir_.empty()) return;
+  // The whole run up to this fight's end: with the same seed on a fresh data folder the
+  // script plays it again, then quits a few seconds after the end.
+  const std::filesystem::path file =
+      recordDir_ / ("fight_" + std::to_string(played_.size()) + ".jsonl");
+  std::ofstream out(file, std::ios::binary);
+  for (const ScriptEvent& e : script_)
+    out << line(e).dump() << '\n';
+  ScriptEvent quit;
+  quit.frame = quitFrame(lastFrame);
+  out << line(quit).dump() << '\n';
+  if (!out) engine_.log().warning("bot: could not write " + file.string());
+}
+
+bool Bot::step(int64_t frame, ScriptPlayer& player) {
+  // After the last fight the run goes on as its record does, then ends where the record quits.
+  if (quitAt_ >= 0) return frame <= quitAt_;
+  GameController* gc = GameController::inst.get();
+  if (!gc) return true;
+  if (scene_.get() != gc) {
+    // A new life of the game scene: a new fight to draw for.
+    scene_ = gc;
+    strokes_ = 0;
+    inFight_ = false;
+    busyUntil_ = frame + 30;
+  }
+  if (frame < busyUntil_) return true;
+  switch (gc->State) {
+    case States::draw:
+      if (click("ad_dismissBtn", frame, player)) {
+        busyUntil_ = frame + 10;
+      } else if (strokes_ > 0 && click("draw_fightBtn", frame, player)) {
+        busyUntil_ = frame + 2;
+      } else if (strokes_ < 4) {
+        planStroke(*gc, frame, player);
+      }
+      break;
+    case States::play:
+      if (!inFight_) {
+        inFight_ = true;
+        fightStart_ = engine_.time().time();
+        nextSwipeAt_ = frame + random_.range(10, 40);
+        log_.clear();
+      }
+      if (engine_.time().time() - fightStart_ > kFightLimit) {
+        if (click("play_restartBtn", frame, player)) endFight(false, false, frame);
+        busyUntil_ = frame + 10;
+      } else if (frame >= nextSwipeAt_) {
+        planSwipe(frame, player);
+      }
+      break;
+    case States::win:
+    case States::gameover:
+      if (inFight_) endFight(true, gc->State == States::win, frame);
+      for (const char* control : kGoOn)
+        if (click(control, frame, player)) {
+          busyUntil_ = frame + 30;
+          break;
+        }
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+std::string Bot::summary(double realSeconds) const {
+  int won = 0, lost = 0, unfinished = 0, ground = 0, strike = 0, fall = 0;
+  // Drawing and the screens between fights count too: the whole run's game time.
+  const double game = engine_.time().time();
+  std::vector<double> lengths;
+  for (const Fight& f : played_) {
+    if (!f.finished) {
+      ++unfinished;
+      continue;
+    }
+    (f.won ? won : lost) += 1;
+    ground += f.ending == Ending::Ground;
+    strike += f.ending == Ending::Strike;
+    fall += f.ending == Ending::Fall;
+    lengths.push_back(f.seconds);
+  }
+  std::sort(lengths.begin(), lengths.end());
+  double median = 0;
+  if (!lengths.empty()) {
+    const size_t n = lengths.size();
+    median = n % 2 ? lengths[n / 2] : (lengths[n / 2 - 1] + lengths[n / 2]) / 2;
+  }
+  char buf[256];
+  std::snprintf(buf, sizeof buf,
+                "fights %zu, won %d, lost %d, unfinished %d, median %.1f s, ground %d, strike %d, "
+                "fall %d, speed %.0f\xC3\x97 real time",
+                played_.size(), won, lost, unfinished, median, ground, strike, fall,
+                realSeconds > 0 ? game / realSeconds : 0.0);
+  return buf;
+}
+
+}  // namespace ink::app

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/fields.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/particle_system.h"
+#include "engine/timing/scheduler.h"
+
+namespace ink {
+
+/// The shooter of the rewarded cannon: once the fight is under way it fires every second and
+/// recoils.
+class CannonLauncherScript : public ComponentT<CannonLauncherScript> {
+ public:
+  static constexpr const char* kTypeName = "CannonLauncherScript";
+  static void describe(Fields<CannonLauncherScript>& f) {
+    f("projectile", &CannonLauncherScript::projectile)("thrust", &CannonLauncherScript::thrust)(
+        "shootingPoint", &CannonLauncherScript::shootingPoint)("muzzle",
+                                                               &CannonLauncherScript::muzzle);
+  }
+
+  static constexpr double kFirstShot = 1.5;
+  static constexpr double kInterval = 1;
+  static constexpr float kRecoil = 10;
+
+  Ref<GameObject> projectile;
+  Ref<Rigidbody2D> rb;
+  Ref<Rigidbody2D> rbSelf;
+  float thrust = 5;
+  Ref<GameObject> shootingPoint;
+  int counter = 0;
+  Ref<ParticleSystem> muzzle;
+
+  void LaunchProjectile();
+
+ protected:
+  void start() override;
+  void update() override;
+};
+
+}  // namespace ink

@@ -1,0 +1,45 @@
+#include "fight/coin.h"
+
+#include "engine/core/engine.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/collision2d.h"
+#include "engine/timing/tweens.h"
+#include "game/game_controller.h"
+#include "game/game_layers.h"
+#include "levels/level_manager.h"
+
+namespace ink {
+
+void Coin::onCollisionEnter2D(const Collision2D& collision) {
+  if (collision.collider) touched(collision.collider->gameObject());
+}
+
+void Coin::onTriggerEnter2D(Collider2D& other) {
+  touched(other.gameObject());
+}
+
+void Coin::touched(const GameObject& other) {
+  const int layer = other.layer();
+  if (layer == GameLayers::PlayerLayer || layer == GameLayers::CoinCollector) PickUp();
+}
+
+void Coin::PickUp() {
+  if (pickedUp_.value) return;
+  pickedUp_.value = true;
+  for (Collider2D* c : gameObject().getComponents<Collider2D>())
+    engine().destroy(*c);
+  const GameController* gc = GameController::inst.get();
+  const Cart* player = gc && gc->levelManager ? gc->levelManager->player.get() : nullptr;
+  // The seat where it is now; the coin does not chase it.
+  const Vec3 target =
+      player && player->seat ? player->seat->transform().position() : transform().position();
+  Ref<Coin> self(this);
+  engine().system<Tweens>().move(transform(), target, kFlightSeconds).onComplete([self] {
+    Coin* coin = self.get();
+    if (!coin) return;
+    coin->gameObject().setActive(false);
+    if (GameController* g = GameController::inst.get()) g->Coins(g->Coins() + 1);
+  });
+}
+
+}  // namespace ink

@@ -1,0 +1,43 @@
+#include "fight/emoji_bubble.h"
+
+#include "engine/core/engine.h"
+#include "game/game_controller.h"
+#include "vehicle/cart.h"
+
+namespace ink {
+
+void EmojiBubble::onEnable() {
+  const GameController* gc = GameController::inst.get();
+  if (!gc) return;
+  if (gc->State == GameController::States::gameover)
+    Lose();
+  else if (gc->State == GameController::States::win)
+    Win();
+}
+
+void EmojiBubble::Win() {
+  show(winEmojis);
+}
+
+void EmojiBubble::Lose() {
+  show(loseEmojis);
+}
+
+void EmojiBubble::show(const std::vector<std::string>& faces) {
+  const GameController* gc = GameController::inst.get();
+  const Cart* enemy = gc ? gc->currEnemy.enemy.get() : nullptr;
+  if (enemy && enemy->seat) {
+    transform().setParent(&enemy->seat->transform(), true);
+    transform().setLocalPosition({0, 0, 0});
+  }
+  if (faces.empty() || !emoji) return;
+  const int i = engine().random().range(0, static_cast<int>(faces.size()));
+  emoji->setSpritePath(faces[static_cast<size_t>(i)]);
+}
+
+void EmojiBubble::lateUpdate() {
+  // Upright however the seat turns.
+  transform().setRotation(kQuatIdentity);
+}
+
+}  // namespace ink
