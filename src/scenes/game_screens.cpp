@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "ads/exit_panel.h"
 #include "ads/my_hutui.h"
 #include "ads/push_item.h"
 #include "economy/offline_earnings_view.h"
@@ -522,6 +523,8 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   // ---- Exit confirmation, above everything.
   GameObject& exit = addLayer(scene, "ExitLayer", canvas);
   ui.ExitLayer = &exit;
+  // The confirmation's buttons go through the UI manager, whose handlers do what the panel's do.
+  exit.addComponent<ExitPanel>();
   addShade(scene, exit);
   GameObject& box =
       addPanel(scene, "panel", exit, centred({.5f, .5f}, {820, 520}, {0, 240}), kPanel)
