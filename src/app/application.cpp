@@ -257,6 +257,10 @@ int run(const Options& options) {
     if (bot) {
       const std::chrono::duration<double> real = std::chrono::steady_clock::now() - runStarted;
       std::printf("%s\n", bot->summary(real.count()).c_str());
+      if (!bot->stuck().empty()) {
+        engine.log().error(bot->stuck());
+        return fail(kExitFailure, bot->stuck());
+      }
     }
     for (const ScreenshotRequest& s : options.screenshots)
       if (s.frame > lastFrame)

@@ -166,6 +166,7 @@ bool Bot::step(int64_t frame, ScriptPlayer& player) {
   if (scene_.get() != gc) {
     // A new life of the game scene: a new fight to draw for.
     scene_ = gc;
+    screenSince_ = -1;
     strokes_ = 0;
     inFight_ = false;
     busyUntil_ = frame + 30;
@@ -198,11 +199,24 @@ bool Bot::step(int64_t frame, ScriptPlayer& player) {
     case States::win:
     case States::gameover:
       if (inFight_) endFight(true, gc->State == States::win, frame);
+      if (screenSince_ < 0) screenSince_ = engine_.time().realtimeSinceStartup();
       for (const char* control : kGoOn)
         if (click(control, frame, player)) {
           busyUntil_ = frame + 30;
-          break;
+          screenSince_ = -1;
+          return true;
         }
+      // A screen with nothing to press would hold the run for ever: say so and stop.
+      if (engine_.time().realtimeSinceStartup() - screenSince_ > kScreenLimit) {
+        stuck_ = std::string("bot: nothing to press on the ") +
+                 (gc->State == States::win ? "win" : "lose") + " screen for " +
+                 std::to_string(static_cast<int>(kScreenLimit)) + " s at frame " +
+                 std::to_string(frame) + " (tried the controls";
+        for (const char* control : kGoOn)
+          stuck_ += std::string(" ") + control;
+        stuck_ += ")";
+        return false;
+      }
       break;
     default:
       break;

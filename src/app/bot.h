@@ -26,6 +26,8 @@ class Bot {
   static constexpr double kFightLimit = 120;
   /// Frames the run goes on after the last fight, to see its end.
   static constexpr int64_t kAfterLastFight = 180;
+  /// Seconds a win or lose screen may offer nothing to press before the bot gives up.
+  static constexpr double kScreenLimit = 60;
 
   Bot(Engine& engine, int fights, uint64_t seed, std::filesystem::path recordDir);
 
@@ -33,6 +35,8 @@ class Bot {
   bool step(int64_t frame, ScriptPlayer& player);
   /// The summary line, with the real seconds the run took.
   std::string summary(double realSeconds) const;
+  /// Why the bot stopped before its last fight (a screen it could not leave); empty otherwise.
+  const std::string& stuck() const { return stuck_; }
 
  private:
   enum class Ending { None, Ground, Strike, Fall };
@@ -68,6 +72,8 @@ class Bot {
   double fightStart_ = 0;
   int64_t nextSwipeAt_ = 0;
   double gameSeconds_ = 0;
+  double screenSince_ = -1;  // when the current win or lose screen came, in real seconds
+  std::string stuck_;
 };
 
 }  // namespace ink::app
