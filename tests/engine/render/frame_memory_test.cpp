@@ -60,7 +60,9 @@ TEST_F(FrameMemoryTest, RenderingManyFramesHoldsNoMoreThanAFew) {
   const int texturesBefore = renderer().stats().textures;
   te().frames(300);
   const size_t after = heapInUse();
-  EXPECT_LT(after, before + (4u << 20))
+  // The fault held about 30 MB over these frames. llvmpipe keeps a few frames in flight, more
+  // when the machine is busy (several MB under the sanitizers), so the bound leaves room for that.
+  EXPECT_LT(after, before + (12u << 20))
       << before << " bytes in use after 100 frames, " << after << " after 400";
   EXPECT_EQ(renderer().stats().textures, texturesBefore);
   renderer().removeOverlay(label);
