@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/depth_guard.h"
 #include "engine/core/engine.h"
 #include "engine/timing/owner_link.h"
-#include "engine/timing/pass_depth.h"
 
 namespace ink {
 namespace detail {
@@ -86,7 +86,7 @@ bool SequenceHandle::isRunning() const {
 Scheduler::Scheduler(Engine& engine) : engine_(&engine) {}
 
 Scheduler::~Scheduler() {
-  detail::PassDepth depth(passDepth_);
+  DepthGuard depth(passDepth_);
   // Frame destructors may still reach the scheduler; a few rounds settle what they add.
   for (int round = 0; round < 8 && !sequences_.empty(); ++round) {
     auto seqs = std::move(sequences_);
@@ -147,7 +147,7 @@ SequenceHandle Scheduler::launch(const OwnerLink& owner, detail::StartedRoutine 
   slot->sequence = std::move(routine.sequence);
   slot->owner = owner;
   sequences_.push_back(slot);
-  detail::PassDepth depth(passDepth_);
+  DepthGuard depth(passDepth_);
   resume(*slot);
   return SequenceHandle(slot);
 }
@@ -257,7 +257,7 @@ void Scheduler::compact() {
 
 void Scheduler::update() {
   {
-    detail::PassDepth depth(passDepth_);
+    DepthGuard depth(passDepth_);
     runTimers();
     runSequences(false);
   }
@@ -266,7 +266,7 @@ void Scheduler::update() {
 
 void Scheduler::endOfFrame() {
   {
-    detail::PassDepth depth(passDepth_);
+    DepthGuard depth(passDepth_);
     runSequences(true);
   }
   compact();
@@ -274,7 +274,7 @@ void Scheduler::endOfFrame() {
 
 void Scheduler::sceneUnloading(Scene& scene) {
   {
-    detail::PassDepth depth(passDepth_);
+    DepthGuard depth(passDepth_);
     for (auto& t : timers_)
       if (t->owner.belongsTo(scene)) t->ended = true;
     endSequencesIf([&](const SequenceSlot& s) { return s.owner.belongsTo(scene); });
@@ -285,7 +285,7 @@ void Scheduler::sceneUnloading(Scene& scene) {
 void Scheduler::engineShutdown() {
   shutDown_ = true;
   {
-    detail::PassDepth depth(passDepth_);
+    DepthGuard depth(passDepth_);
     for (auto& t : timers_)
       t->ended = true;
     endSequencesIf([](const SequenceSlot&) { return true; });

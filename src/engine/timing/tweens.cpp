@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/depth_guard.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
-#include "engine/timing/pass_depth.h"
 #include "engine/timing/tween_state.h"
 
 namespace ink {
@@ -192,7 +192,7 @@ bool Tweens::isTweening(const Object& target) const {
 void Tweens::update() {
   const Time& time = engine_->time();
   {
-    detail::PassDepth depth(passDepth_);
+    DepthGuard depth(passDepth_);
     const size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
       std::shared_ptr<detail::TweenState> s = tweens_[i];
