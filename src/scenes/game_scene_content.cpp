@@ -32,6 +32,7 @@
 #include "game/game_layers.h"
 #include "levels/level_manager.h"
 #include "levels/template_cart.h"
+#include "scenes/game_ui_kit.h"
 #include "ui/ui_manager.h"
 #include "vehicle/draw.h"
 
@@ -56,30 +57,18 @@ GameObject& arenaCopy(Scene& scene, const std::string& name) {
   return scene.instantiate(scene.engine().resources().requireTemplate("Prefabs/Arenas/" + name));
 }
 
-Text& label(Scene& scene, const char* name, GameObject& parent, const RectLayout& layout,
-            std::string text, int size, Color color) {
-  Text& t = addUiObject(scene, name, parent, layout).addComponent<Text>();
-  t.setText(std::move(text));
-  t.setFontSize(size);
-  t.setColor(color);
-  return t;
-}
-
 Slider& inkGauge(Scene& scene, GameObject& parent) {
-  UiImage& track =
-      addUiObject(scene, "inkPot", parent, RectLayout::at({0, 1}, {520, 56}, {40, -200}))
-          .addComponent<UiImage>();
-  track.setColor({0.12f, 0.16f, 0.3f, 0.85f});
+  UiImage& track = addPanel(scene, "inkPot", parent, RectLayout::at({0, 1}, {520, 56}, {40, -200}),
+                            {0.12f, 0.16f, 0.3f, 0.85f});
   Slider& slider = track.gameObject().addComponent<Slider>();
   slider.setInteractable(false);
   GameObject& area = addUiObject(scene, "fill_area", track.gameObject(), RectLayout::stretch(6));
-  UiImage& fill = addUiObject(scene, "fill", area, RectLayout::stretch()).addComponent<UiImage>();
-  fill.setColor({0.16f, 0.45f, 0.95f, 1});
+  UiImage& fill = addPanel(scene, "fill", area, RectLayout::stretch(), {0.16f, 0.45f, 0.95f, 1});
   fill.setRaycastTarget(false);
   slider.setFillRect(fill.gameObject().getComponent<RectTransform>());
-  label(scene, "InkText", track.gameObject(), RectLayout::stretch(), "墨水", 40, {1, 1, 1, 1});
-  label(scene, "OutInkText", track.gameObject(), RectLayout::stretch(), "墨水用完了", 40,
-        {1, 0.35f, 0.3f, 1})
+  addText(scene, "InkText", track.gameObject(), RectLayout::stretch(), "墨水", 40, {1, 1, 1, 1});
+  addText(scene, "OutInkText", track.gameObject(), RectLayout::stretch(), "墨水用完了", 40,
+          {1, 0.35f, 0.3f, 1})
       .gameObject()
       .setActive(false);
   return slider;

@@ -9,25 +9,11 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
+#include "scenes/game_ui_kit.h"
 
 namespace ink {
 namespace {
-
-Text& addLabel(Scene& scene, const char* name, GameObject& parent, const RectLayout& layout,
-               std::string text, int size) {
-  Text& label = addUiObject(scene, name, parent, layout).addComponent<Text>();
-  label.setText(std::move(text));
-  label.setFontSize(size);
-  return label;
-}
-
-UiImage& addPanel(Scene& scene, const char* name, GameObject& parent, const RectLayout& layout,
-                  Color color) {
-  UiImage& image = addUiObject(scene, name, parent, layout).addComponent<UiImage>();
-  image.setColor(color);
-  return image;
-}
-
+constexpr Color kWhite{1, 1, 1, 1};
 }  // namespace
 
 void addSandboxUi(Scene& scene) {
@@ -36,7 +22,7 @@ void addSandboxUi(Scene& scene) {
   // A floating notice over a dark panel, in the upper third.
   UiImage& panel = addPanel(scene, "sandbox_panel", canvas,
                             RectLayout::at({.5f, 1}, {640, 180}, {0, -260}), {0, 0, 0, 0.6f});
-  addLabel(scene, "sandbox_label", panel.gameObject(), RectLayout::stretch(), "金币不足", 64)
+  addText(scene, "sandbox_label", panel.gameObject(), RectLayout::stretch(), "金币不足", 64, kWhite)
       .setColor({1, 0.85f, 0.2f, 1});
 
   // The button shows and hides the panel.
@@ -44,7 +30,8 @@ void addSandboxUi(Scene& scene) {
       addPanel(scene, "sandbox_button", canvas, RectLayout::at({.5f, 0}, {420, 140}, {0, 260}),
                {0.2f, 0.6f, 1, 1});
   Button& button = buttonImage.gameObject().addComponent<Button>();
-  addLabel(scene, "caption", buttonImage.gameObject(), RectLayout::stretch(), "显示 / 隐藏", 48);
+  addText(scene, "caption", buttonImage.gameObject(), RectLayout::stretch(), "显示 / 隐藏", 48,
+          kWhite);
   Ref<GameObject> panelRef(&panel.gameObject());
   button.onClick().add([panelRef] {
     if (GameObject* p = panelRef.get()) p->setActive(!p->activeSelf());
@@ -64,8 +51,8 @@ void addSandboxUi(Scene& scene) {
   slider.setHandleRect(handle.gameObject().getComponent<RectTransform>());
   slider.setRange(0, 100);
   slider.setWholeNumbers(true);
-  Text& readout = addLabel(scene, "slider_value", canvas,
-                           RectLayout::at({.5f, 0}, {300, 80}, {0, 600}), "50", 44);
+  Text& readout = addText(scene, "slider_value", canvas,
+                          RectLayout::at({.5f, 0}, {300, 80}, {0, 600}), "50", 44, kWhite);
   Ref<Text> readoutRef(&readout);
   slider.onValueChanged().add([readoutRef](float v) {
     if (Text* t = readoutRef.get()) t->setText(std::to_string(static_cast<int>(std::lround(v))));
