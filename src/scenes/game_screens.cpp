@@ -1,6 +1,7 @@
 #include "scenes/game_screens.h"
 
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "ads/exit_panel.h"
@@ -44,15 +45,26 @@ using palette::kVideo;
 // The look of an upgrade the player can neither pay for nor watch a video for.
 constexpr Color kDisabled{0.42f, 0.44f, 0.5f, 1};
 
-// A picture of content/UI, decoded once per scene build.
-ImagePtr picture(Scene& scene, const std::string& name) {
-  const std::string path = "UI/" + name;
-  auto file = scene.engine().resources().fileFor(path, ".png");
-  std::string error;
-  ImagePtr image = file ? loadImage(*file, error) : nullptr;
-  if (!image) throw ResourceError("picture \"" + path + "\": " + (file ? error : "bad path"));
-  return image;
-}
+// The pictures of content/UI a scene build uses, each decoded once and shared, so that every
+// copy of an icon is one image (and one texture).
+class Pictures {
+ public:
+  explicit Pictures(Scene& scene) : scene_(scene) {}
+  const ImagePtr& operator()(const std::string& name) {
+    ImagePtr& image = cache_[name];
+    if (image) return image;
+    const std::string path = "UI/" + name;
+    auto file = scene_.engine().resources().fileFor(path, ".png");
+    std::string error;
+    image = file ? loadImage(*file, error) : nullptr;
+    if (!image) throw ResourceError("picture \"" + path + "\": " + (file ? error : "bad path"));
+    return image;
+  }
+
+ private:
+  Scene& scene_;
+  std::map<std::string, ImagePtr> cache_;
+};
 
 UiImage& addPicture(Scene& scene, const std::string& name, GameObject& parent,
                     const RectLayout& layout, const ImagePtr& image) {
@@ -107,30 +119,31 @@ void addPromoWidget(Scene& scene, GameObject& layer) {
 }
 
 // A row of the 32 rank icons as inactive children named by rank value.
-void addRankIcons(Scene& scene, GameObject& parent, Vec2 size) {
+void addRankIcons(Scene& scene, Pictures& pics, GameObject& parent, Vec2 size) {
   for (int r = 0; r <= 310; r += 10)
     addPicture(scene, std::to_string(r), parent, centred({.5f, .5f}, size),
-               picture(scene, "rank_" + std::to_string(r)))
+               pics("rank_" + std::to_string(r)))
         .gameObject()
         .setActive(false);
 }
 
 // Coin icon with a caption beside it, on a rounded-looking pill.
-RichText& addCoinPill(Scene& scene, const std::string& name, GameObject& parent,
+RichText& addCoinPill(Scene& scene, Pictures& pics, const std::string& name, GameObject& parent,
                       const RectLayout& layout, const std::string& captionName) {
   UiImage& pill = addPanel(scene, name, parent, layout, kPanel);
   pill.setRaycastTarget(false);
   addPicture(scene, "coin", pill.gameObject(),
-             RectLayout{{0, .5f}, {0, .5f}, {0, .5f}, {12, 0}, {84, 84}}, picture(scene, "coin"));
+             RectLayout{{0, .5f}, {0, .5f}, {0, .5f}, {12, 0}, {84, 84}}, pics("coin"));
   RichText& caption =
       addRichText(scene, captionName, pill.gameObject(),
                   RectLayout{{0, 0}, {1, 1}, {.5f, .5f}, {40, 0}, {-100, 0}}, "0", 54, kAccent);
   return caption;
 }
 
-GameObject& bossBanner(Scene& scene, const std::string& name, GameObject& parent, float y) {
-  UiImage& b = addPicture(scene, name, parent, centred({.5f, 1}, {760, 190}, {0, y}),
-                          picture(scene, "boss_banner"));
+GameObject& bossBanner(Scene& scene, Pictures& pics, const std::string& name, GameObject& parent,
+                       float y) {
+  UiImage& b =
+      addPicture(scene, name, parent, centred({.5f, 1}, {760, 190}, {0, y}), pics("boss_banner"));
   addText(scene, "caption", b.gameObject(), RectLayout::stretch(), "BOSS 战", 72, kPaper);
   b.gameObject().setActive(false);
   return b.gameObject();
@@ -230,8 +243,8 @@ void addUpgradeRow(Scene& scene, GameObject& panel, UpgradeManager& um) {
 
 // Coins flying out from a point and shrinking away; they play each time the burst is shown. The
 // ring grows (which carries the coins outwards) while each coin pops up and then shrinks.
-GameObject& addCoinBurst(Scene& scene, const std::string& name, GameObject& parent, int coins,
-                         float reach) {
+GameObject& addCoinBurst(Scene& scene, Pictures& pics, const std::string& name, GameObject& parent,
+                         int coins, float reach) {
   GameObject& burst = addUiObject(scene, name, parent, centred({.5f, .5f}, {10, 10}, {0, 120}));
   auto playOnEnable = [](GameObject& go, AnimTrack track) {
     AnimationClip clip;
@@ -244,7 +257,7 @@ GameObject& addCoinBurst(Scene& scene, const std::string& name, GameObject& pare
   };
   playOnEnable(burst,
                {AnimProperty::Scale, {key(0, Vec3(0.1f)), key(0.6f, Vec3(1))}, Ease::OutQuad});
-  const ImagePtr coin = picture(scene, "coin");
+  const ImagePtr coin = pics("coin");
   for (int i = 0; i < coins; ++i) {
     const float a = 6.2832f * static_cast<float>(i) / static_cast<float>(coins);
     const float r = reach * (i % 2 ? 1.0f : 0.7f);
@@ -260,7 +273,7 @@ GameObject& addCoinBurst(Scene& scene, const std::string& name, GameObject& pare
 }
 
 // The offer of the coins earned away, with a plain and a video-tripled claim.
-void addOfflinePopup(Scene& scene, GameObject& layer, OfflineEarningsView& v) {
+void addOfflinePopup(Scene& scene, Pictures& pics, GameObject& layer, OfflineEarningsView& v) {
   GameObject& popup = addUiObject(scene, "view", layer, RectLayout::stretch());
   addShade(scene, popup);
   GameObject& box =
@@ -269,8 +282,7 @@ void addOfflinePopup(Scene& scene, GameObject& layer, OfflineEarningsView& v) {
   addText(scene, "title", box, centred({.5f, 1}, {760, 110}, {0, -80}), "离线收益", 80, kAccent);
   addText(scene, "subtitle", box, centred({.5f, 1}, {760, 70}, {0, -170}), "你不在时赚到了", 48,
           kPaper);
-  addPicture(scene, "coin", box, centred({.5f, .5f}, {130, 130}, {-150, 40}),
-             picture(scene, "coin"));
+  addPicture(scene, "coin", box, centred({.5f, .5f}, {130, 130}, {-150, 40}), pics("coin"));
   v.coinsText = &addRichText(scene, "coinsText", box, centred({.5f, .5f}, {360, 130}, {80, 40}),
                              "0", 100, kAccent);
   Button& triple = addButton(scene, "btnClaim_x3", box, centred({.5f, 0}, {600, 150}, {0, 270}),
@@ -280,20 +292,21 @@ void addOfflinePopup(Scene& scene, GameObject& layer, OfflineEarningsView& v) {
   bind(addButton(scene, "btnClaim", box, centred({.5f, 0}, {420, 120}, {0, 100}), "领取", 56, kGo),
        v, &OfflineEarningsView::ClaimBtn);
   v.view = &popup;
-  v.coinsParticles = &addCoinBurst(scene, "coinsParticles", layer, 8, 260);
-  v.bigCoinsParticles = &addCoinBurst(scene, "bigCoinsParticles", layer, 16, 420);
+  v.coinsParticles = &addCoinBurst(scene, pics, "coinsParticles", layer, 8, 260);
+  v.bigCoinsParticles = &addCoinBurst(scene, pics, "bigCoinsParticles", layer, 16, 420);
 }
 
 }  // namespace
 
 UIManager& buildGameScreens(Scene& scene, GameController& gc) {
+  Pictures pics(scene);
   GameObject& canvas = addCanvas(scene, "UIManager", 10);
   UIManager& ui = canvas.addComponent<UIManager>();
 
   // ---- Drawing screen.
   GameObject& draw = addLayer(scene, "DrawLayer", canvas);
   ui.DrawLayer = &draw;
-  ui.draw_moneyCaption = &addCoinPill(scene, "draw_coins", draw,
+  ui.draw_moneyCaption = &addCoinPill(scene, pics, "draw_coins", draw,
                                       centred({0, 1}, {340, 110}, {200, -90}), "draw_moneyCaption");
   Button& settings = addButton(scene, "btnSettings", draw, centred({1, 1}, {130, 110}, {-90, -90}),
                                "设置", 40, kCalm);
@@ -302,7 +315,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
                            "更多", 40, kCalm);
   ui.btnMoreGame = &more.gameObject();
   bind(more, ui, &UIManager::onClickMoreGame);
-  ui.draw_bossBanner = &bossBanner(scene, "draw_bossBanner", draw, -250);
+  ui.draw_bossBanner = &bossBanner(scene, pics, "draw_bossBanner", draw, -250);
   addPromoWidget(scene, draw);
   Button& reset = addButton(scene, "btnResetRV", draw, centred({1, .5f}, {300, 110}, {-170, 260}),
                             "▶ 换对手", 44, kVideo);
@@ -345,7 +358,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
           .gameObject();
   GameObject& rankIcons = addUiObject(
       scene, "Rank", nick, RectLayout{{0, .5f}, {0, .5f}, {0, .5f}, {10, 0}, {120, 120}});
-  addRankIcons(scene, rankIcons, {120, 120});
+  addRankIcons(scene, pics, rankIcons, {120, 120});
   ui.play_rankText =
       &addRichText(scene, "play_rankText", nick,
                    RectLayout{{0, 0}, {1, 1}, {.5f, .5f}, {60, 0}, {-140, 0}}, "0", 64);
@@ -357,15 +370,16 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   for (int f = 0; f < 5; ++f) {
     UiImage& flag = addPicture(scene, "flag_" + std::to_string(f), enemy,
                                RectLayout{{1, .5f}, {1, .5f}, {1, .5f}, {-10, 0}, {70, 48}},
-                               picture(scene, "flag_" + std::to_string(f)));
+                               pics("flag_" + std::to_string(f)));
     flag.gameObject().setActive(false);
     ui.play_enemyFlags.push_back(&flag.gameObject());
   }
-  ui.play_moneyCaption = &addCoinPill(
-      scene, "play_coins", play, centred({.5f, 1}, {300, 100}, {0, -250}), "play_moneyCaption");
+  ui.play_moneyCaption =
+      &addCoinPill(scene, pics, "play_coins", play, centred({.5f, 1}, {300, 100}, {0, -250}),
+                   "play_moneyCaption");
   ui.scoreText =
       &addText(scene, "scoreText", play, centred({.5f, 1}, {300, 60}, {0, -330}), "0", 40);
-  ui.play_bossBanner = &bossBanner(scene, "play_bossBanner", play, -420);
+  ui.play_bossBanner = &bossBanner(scene, pics, "play_bossBanner", play, -420);
   Button& playRestart = addButton(scene, "play_restartBtn", play,
                                   centred({1, 0}, {240, 120}, {-150, 120}), "重来", 48, kCalm);
   ui.play_restartBtn = &playRestart.gameObject();
@@ -396,12 +410,12 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   ui.WinLayer = &win;
   addShade(scene, win);
   addText(scene, "title", win, centred({.5f, 1}, {900, 160}, {0, -260}), "胜利!", 130, kAccent);
-  ui.win_moneyCaption = &addCoinPill(scene, "win_coins", win,
+  ui.win_moneyCaption = &addCoinPill(scene, pics, "win_coins", win,
                                      centred({0, 1}, {340, 110}, {200, -90}), "win_moneyCaption");
   GameObject& coinsPanel =
       addUiObject(scene, "CoinsPanel", win, centred({.5f, .5f}, {600, 160}, {0, 330}));
   addPicture(scene, "coin", coinsPanel,
-             RectLayout{{0, .5f}, {0, .5f}, {0, .5f}, {40, 0}, {130, 130}}, picture(scene, "coin"));
+             RectLayout{{0, .5f}, {0, .5f}, {0, .5f}, {40, 0}, {130, 130}}, pics("coin"));
   addRichText(scene, "CoinsCaption", coinsPanel,
               RectLayout{{0, 0}, {1, 1}, {.5f, .5f}, {80, 0}, {-180, 0}}, "+0", 100, kAccent);
   // Rank progress: slider from -1 (just ranked up) to 9, the two rank ends beside it.
@@ -422,9 +436,11 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   slider.setInteractable(false);
   ui.win_progressBarSlider = &slider;
   GameObject& ranks = addUiObject(scene, "Ranks", bar, RectLayout::stretch());
-  addRankIcons(scene, addUiObject(scene, "Left", ranks, centred({0, .5f}, {150, 150}, {75, 0})),
+  addRankIcons(scene, pics,
+               addUiObject(scene, "Left", ranks, centred({0, .5f}, {150, 150}, {75, 0})),
                {150, 150});
-  addRankIcons(scene, addUiObject(scene, "Right", ranks, centred({1, .5f}, {150, 150}, {-75, 0})),
+  addRankIcons(scene, pics,
+               addUiObject(scene, "Right", ranks, centred({1, .5f}, {150, 150}, {-75, 0})),
                {150, 150});
   addRichText(scene, "FirstLevel", bar, centred({0, 0}, {150, 60}, {75, -20}), "0", 48);
   addRichText(scene, "LastLevel", bar, centred({1, 0}, {150, 60}, {-75, -20}), "10", 48);
@@ -433,7 +449,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
           .gameObject();
   ui.win_rankUp = &rankUp;
   addText(scene, "title", rankUp, centred({.5f, 1}, {520, 90}, {0, -60}), "段位提升!", 64, kAccent);
-  addRankIcons(scene, addUiObject(scene, "Icon", rankUp, centred({.5f, .5f}, {260, 260})),
+  addRankIcons(scene, pics, addUiObject(scene, "Icon", rankUp, centred({.5f, .5f}, {260, 260})),
                {260, 260});
   ui.win_rankText =
       &addRichText(scene, "win_rankText", rankUp, centred({.5f, 0}, {520, 90}, {0, 60}), "0", 72);
@@ -456,7 +472,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   for (int i = 0; i < 7; ++i)
     addPicture(scene, "coin" + std::to_string(i), burst,
                centred({.5f, .5f}, {90, 90}, {-270.0f + 90.0f * i, (i % 2) * 80.0f - 40}),
-               picture(scene, "coin"));
+               pics("coin"));
   burst.setActive(false);
   ui.win_tripleCoinParticles = &burst;
   ui.win_LoadMsgAd = &addMsgAdSlot(scene, "win_LoadMsgAd", win);
@@ -518,7 +534,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   // ---- Offline earnings: the popup lives in this layer.
   ui.OfflineEarnLayer = &addLayer(scene, "OfflineEarnLayer", canvas);
   if (OfflineEarningsView* v = scene.findObjectOfType<OfflineEarningsView>(true))
-    addOfflinePopup(scene, *ui.OfflineEarnLayer, *v);
+    addOfflinePopup(scene, pics, *ui.OfflineEarnLayer, *v);
 
   // ---- Exit confirmation, above everything.
   GameObject& exit = addLayer(scene, "ExitLayer", canvas);
