@@ -1,6 +1,7 @@
 #include "scenes/game_scene_content.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "camera/camera_fitter.h"
@@ -74,13 +75,18 @@ Slider& inkGauge(Scene& scene, GameObject& parent) {
   return slider;
 }
 
-/// Squared paper behind the blueprint, in tiles of four world units.
-void drawingBoard(Scene& scene, GameObject& parent) {
+/// Squared paper behind the blueprint, in tiles of four world units, enough of them to fill the
+/// drawing view (halfView: its half width and half height) on any screen shape.
+void drawingBoard(Scene& scene, GameObject& parent, Vec2 halfView) {
+  constexpr float kTile = 4;
+  auto reach = [](float half) { return static_cast<int>(std::ceil((half - kTile / 2) / kTile)); };
+  const int nx = reach(halfView.x), ny = reach(halfView.y);
   GameObject& board = scene.createObject("DrawingBoard", &parent.transform());
-  for (int ty = 0; ty < 4; ++ty)
-    for (int tx = 0; tx < 2; ++tx) {
+  for (int ty = -ny; ty <= ny; ++ty)
+    for (int tx = -nx; tx <= nx; ++tx) {
       GameObject& tile = scene.createObject("tile", &board.transform());
-      tile.transform().setPosition({-4 + 4.0f * static_cast<float>(tx), -1.0f + 4.0f * ty, 1.5f});
+      tile.transform().setPosition({kDrawingCameraAt.x + kTile * static_cast<float>(tx),
+                                    kDrawingCameraAt.y + kTile * static_cast<float>(ty), 1.5f});
       SpriteRenderer& s = tile.addComponent<SpriteRenderer>();
       s.setSpritePath("Sprites/board");
       s.setPixelsPerUnit(32);
@@ -113,7 +119,8 @@ GameObject& previewHolder(Scene& scene) {
 /// The drawing camera is the main one while drawing (the pointer is read through it): flat, then
 /// blended towards perspective and flown out and back in by the fight-start rig until it is
 /// hidden. The fight camera below it waits where that flight ends and takes over from there.
-void fightCameras(Scene& scene, GameController& gc) {
+/// Returns the drawing view's half width and half height in world units.
+Vec2 fightCameras(Scene& scene, GameController& gc) {
   const float aspect = static_cast<float>(scene.engine().screenWidth()) /
                        static_cast<float>(scene.engine().screenHeight());
   const float halfHeight = kDrawingHalfHeight * std::max(1.0f, CameraFitter::fitFactor(aspect));
@@ -141,6 +148,7 @@ void fightCameras(Scene& scene, GameController& gc) {
   fightView.setFieldOfView(60);
   fightView.setBackgroundColor(kSky);
   fight.addComponent<ABTESTDynamicCamera>();
+  return {halfHeight * aspect, halfHeight};
 }
 
 GameObject& solid(Scene& scene, const char* name, Transform* parent, MeshKind kind, Vec3 size,
@@ -230,7 +238,7 @@ void addFightContent(Scene& scene, GameController& gc, UIManager& ui) {
   sun.transform().setEulerAngles({40, -25, 0});
   sun.addComponent<Light>();
 
-  fightCameras(scene, gc);
+  const Vec2 drawingView = fightCameras(scene, gc);
 
   // The screens are built already: the ink gauge goes on the drawing screen.
   GameObject& drawLayer = *ui.DrawLayer;
@@ -253,7 +261,7 @@ void addFightContent(Scene& scene, GameController& gc, UIManager& ui) {
 
   LevelManager& lm = *scene.findObjectOfType<LevelManager>();
   GameObject& decor = scene.createObject("EditorDecor");
-  drawingBoard(scene, decor);
+  drawingBoard(scene, decor, drawingView);
   lm.editorDecor = &decor;
   lm.enemyThumb = &previewHolder(scene);
   for (const char* name : kArenas)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "camera/camera_fitter.h"
@@ -9,6 +11,7 @@
 #include "camera/multiple_target_camera.h"
 #include "camera/perspective_switcher.h"
 #include "engine/base/log.h"
+#include "engine/render/sprite_renderer.h"
 #include "fight/enemy_controller.h"
 #include "game/ab_test_manager.h"
 #include "levels/level_manager.h"
@@ -432,6 +435,32 @@ TEST(GameSceneCameras, DrawingViewBlendsAndTheFightCameraTakesOver) {
   EXPECT_NEAR(main->fieldOfView(), fight.wantedFieldOfView(std::fabs(a.x - b.x)), 0.5f);
   const Vec3 centre = (a + b) * 0.5f;
   expectNear(main->transform().position(), Vec3(centre.x, 0, centre.y) + fight.offset, 0.5f);
+}
+
+// Every corner of the drawing view lands on the squared paper, tall and wide screens alike.
+TEST(GameSceneCameras, DrawingBoardFillsTheDrawingView) {
+  for (const auto& [width, height] :
+       {std::pair{1080, 1920}, {1080, 2340}, {1080, 2520}, {1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    test::GameWorld w;
+    w->setScreenSize(width, height);
+    GameController& gc = w.startGame();
+    const Camera& view = *gc.drawingCamera->getComponent<Camera>();
+    std::vector<Vec3> tiles;
+    for (const SpriteRenderer* s : w->activeScene().findObjectsOfType<SpriteRenderer>(true))
+      if (s->gameObject().name == "tile") tiles.push_back(s->transform().position());
+    ASSERT_FALSE(tiles.empty());
+    const float z = tiles.front().z;
+    for (const Vec2 corner : {Vec2{0, 0}, Vec2(width, 0), Vec2(0, height), Vec2(width, height)}) {
+      const std::optional<Vec3> at = view.pointerToWorld(corner, z);
+      ASSERT_TRUE(at);
+      const bool covered = std::any_of(tiles.begin(), tiles.end(), [&](Vec3 t) {
+        return std::fabs(at->x - t.x) <= 2 && std::fabs(at->y - t.y) <= 2;
+      });
+      EXPECT_TRUE(covered) << "corner " << corner.x << "," << corner.y << " sees " << at->x << ","
+                           << at->y;
+    }
+  }
 }
 
 }  // namespace
