@@ -17,6 +17,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_window.h"
 #include "engine/ui/ui_system.h"
+#include "game/forced_flags.h"
 #include "game/game_app.h"
 #include "scenes/scenes.h"
 #include "services/services_config.h"
@@ -198,11 +199,13 @@ int run(const Options& options) {
     services.moreGamesAvailable = options.moreGames;
     services.dataFolder = options.dataDir;
     installGame(engine, services);
+    if (!options.abFlags.empty()) engine.addSystem<ForcedFlags>(options.abFlags);
     GameApp::Binding binding(engine);
     Renderer* renderer = nullptr;
     if (GlContext* gl = window ? static_cast<GlContext*>(window.get()) : offscreen.get()) {
       renderer = &engine.addSystem<Renderer>(engine, *gl);
       if (auto* ui = engine.findSystem<UiSystem>()) renderer->addOverlay(*ui);
+      renderer->setDynamicResolutionScale(static_cast<float>(options.renderScale) / 100);
     }
     if (window) engine.input().setEmulateTouch(true);  // the mouse is the finger
     if (std::string error; window && !engine.system<AudioSystem>().openDevice(error))

@@ -14,6 +14,7 @@
 #include "app/quote.h"
 #include "engine/base/files.h"
 #include "engine/core/time.h"
+#include "game/ab_test_manager.h"
 
 namespace ink::app {
 
@@ -149,8 +150,8 @@ ParsedOptions parseOptions(int argc, char** argv) {
   // Every value is read as text and checked below, so that each bad one gets the same kind of
   // message: the option, the value as given, and what it accepts.
   std::string frames, fps, script, dataDir, seed, now, ads, screen, log, scene, exitDialog,
-      moreGames, bot, botRecord;
-  std::vector<std::string> shots;
+      moreGames, bot, botRecord, renderScale;
+  std::vector<std::string> shots, abFlags;
   cli.add_flag("--headless", o.headless,
                "No window and no audio; a virtual clock advancing one frame per loop at --fps");
   cli.add_option("--frames", frames, "Stop after N frames (0 to 2^63-1)")->type_name("N");
@@ -192,6 +193,14 @@ ParsedOptions parseOptions(int argc, char** argv) {
   cli.add_option("--bot-record", botRecord,
                  "Folder (made when missing) where the bot writes each fight's input script")
       ->type_name("DIR");
+  cli.add_option("--ab-flag", abFlags,
+                 "Turn this A/B flag on whatever the cohort, for example dynamicResolutionCamera "
+                 "(repeatable)")
+      ->type_name("NAME");
+  cli.add_option("--render-scale", renderScale,
+                 "Percent of the screen's resolution at which a camera allowed dynamic "
+                 "resolution draws (5 to 100, default 100)")
+      ->type_name("PERCENT");
   cli.add_option("--screenshot", shots,
                  "FRAME:FILE, write a PNG of that frame into an existing folder (repeatable)")
       ->type_name("FRAME:FILE");
@@ -331,6 +340,21 @@ ParsedOptions parseOptions(int argc, char** argv) {
       problem = echo(botRecord) + " is not a folder";
     if (!problem.empty()) return bad("--bot-record");
     o.botRecord = botRecord;
+  }
+  for (const std::string& name : abFlags) {
+    if (!ABTestManager::flag(name)) {
+      std::string all;
+      for (const ABTestManager::Flag& f : ABTestManager::flags())
+        all += (all.empty() ? "" : ", ") + std::string(f.name);
+      problem = echo(name) + " is not one of " + all;
+      return bad("--ab-flag");
+    }
+    o.abFlags.push_back(name);
+  }
+  if (given("--render-scale")) {
+    const auto n = wholeNumberIn(renderScale, 5, 100, problem);
+    if (!n) return bad("--render-scale");
+    o.renderScale = static_cast<int>(*n);
   }
   // Last, because it touches the file.
   if (given("--log")) {

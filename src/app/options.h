@@ -51,6 +51,10 @@ struct Options {
   int botFights = 0;
   /// Where the bot writes each fight's input script; empty: nowhere.
   std::filesystem::path botRecord;
+  /// A/B flags turned on whatever the cohort.
+  std::vector<std::string> abFlags;
+  /// Percent of the screen's resolution at which cameras that allow dynamic resolution draw.
+  int renderScale = 100;
 };
 
 /// Parsed options, or the exit code to stop with (0 after --help, 2 on a bad command line);

@@ -1,12 +1,40 @@
 #include "game/ab_test_manager.h"
 
 #include "engine/core/engine.h"
+#include "game/forced_flags.h"
 #include "game/game_services.h"
 #include "services/analytics_service.h"
 
 namespace ink {
 
 Ref<ABTestManager> ABTestManager::instance;
+
+std::span<const ABTestManager::Flag> ABTestManager::flags() {
+  using M = ABTestManager;
+  static constexpr Flag table[] = {
+      {"rewardedVideos", &M::rewardedVideos},
+      {"visualUpgrades", &M::visualUpgrades},
+      {"emojiBubble", &M::emojiBubble},
+      {"coins", &M::coins},
+      {"oldMoney", &M::oldMoney},
+      {"dynamicResolutionCamera", &M::dynamicResolutionCamera},
+      {"incremental", &M::incremental},
+      {"highSpeed", &M::highSpeed},
+      {"rotatingCameraOnWin", &M::rotatingCameraOnWin},
+      {"weaponSelect", &M::weaponSelect},
+      {"delayRVtoFS", &M::delayRVtoFS},
+      {"fightUntilWin", &M::fightUntilWin},
+      {"pokeyWeapons", &M::pokeyWeapons},
+      {"rv_OnlyCannon", &M::rv_OnlyCannon},
+  };
+  return table;
+}
+
+const ABTestManager::Flag* ABTestManager::flag(std::string_view name) {
+  for (const Flag& f : flags())
+    if (name == f.name) return &f;
+  return nullptr;
+}
 
 void ABTestManager::awake() {
   if (instance && instance.get() != this) {
@@ -27,6 +55,12 @@ void ABTestManager::awake() {
   pokeyWeapons = inCohort("pokeyWeapons");
   rv_OnlyCannon = inCohort("rv_OnlyCannon");
   weaponSelect = false;
+  if (const ForcedFlags* forced = engine().findSystem<ForcedFlags>())
+    for (const std::string& name : forced->names())
+      if (const Flag* f = flag(name)) {
+        this->*(f->field) = true;
+        engine().log().info("ABTest: " + name + " forced on");
+      }
 }
 
 }  // namespace ink

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "engine/core/fields.h"
 
 namespace ink {
@@ -24,6 +27,15 @@ class ABTestManager : public ComponentT<ABTestManager> {
   bool fightUntilWin = false;
   bool pokeyWeapons = false;
   bool rv_OnlyCannon = false;
+
+  struct Flag {
+    const char* name;
+    bool ABTestManager::*field;
+  };
+  /// Every flag by its name, in field order.
+  static std::span<const Flag> flags();
+  /// The flag of that name, or nullptr.
+  static const Flag* flag(std::string_view name);
 
  protected:
   void awake() override;

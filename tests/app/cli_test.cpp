@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 
+#include "engine/render/image_io.h"
 #include "support/temp_dir.h"
 
 namespace ink {
@@ -107,6 +109,10 @@ TEST(Cli, BadValuesAreRefusedNamingTheOptionAndWhatItTakes) {
       {"--ads sometimes", 2, "--ads: \"sometimes\" is not one of ready, closed, none"},
       {"--exit-dialog maybe", 2, "--exit-dialog: \"maybe\" is not one of yes, no"},
       {"--more-games 1", 2, "--more-games: \"1\" is not one of yes, no"},
+      {"--ab-flag DynamicResolutionCamera", 2,
+       "--ab-flag: \"DynamicResolutionCamera\" is not one of rewardedVideos, visualUpgrades"},
+      {"--render-scale 4", 2, "--render-scale: \"4\" is not a whole number from 5 to 100"},
+      {"--render-scale 0.5", 2, "--render-scale: \"0.5\" is not a whole number from 5 to 100"},
       {"--scene nowhere --frames 1", 2, "--scene: no scene named \"nowhere\""},
       {"--scene ''", 2, "--scene: needs a scene name"},
       {"--data-dir ''", 2, "--data-dir: needs a folder"},
@@ -172,6 +178,64 @@ TEST(Cli, HeadlessScreenshotWritesThePictureAndExitsCleanly) {
                                 shot.string() + " " + dataArg(d));
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
+
+// Sum of squared differences between neighbouring pixels' green in rows [top, bottom): what
+// drawing at a lower resolution and scaling up smooths away.
+double sharpness(const Image& img, int top, int bottom) {
+  auto g = [&](int x, int y) { return double(img.rgba[size_t((y * img.width + x) * 4 + 1)]); };
+  double sum = 0;
+  for (int y = top; y + 1 < bottom; ++y)
+    for (int x = 0; x + 1 < img.width; ++x) {
+      const double dx = g(x + 1, y) - g(x, y), dy = g(x, y + 1) - g(x, y);
+      sum += dx * dx + dy * dy;
+    }
+  return sum;
+}
+
+// The fight camera draws at the scale asked for once its flag is on; the drawing camera, which
+// does not allow it, is untouched.
+TEST(Cli, RenderScaleShowsOnTheFightCameraOnlyWhenItsFlagIsOn) {
+  test::TempDir d;
+  {
+    std::ofstream script(d.path() / "fight.jsonl");
+    script << R"({"frame":10,"pointer":"down","x":68,"y":307})"
+           << "\n";
+    for (int i = 1; i < 15; ++i)
+      script << R"({"frame":)" << 10 + i << R"(,"pointer":"move","x":)" << 68 + 10 * i
+             << R"(,"y":307})"
+             << "\n";
+    script << R"({"frame":25,"pointer":"up"})"
+           << "\n"
+           << R"({"frame":50,"click":"draw_fightBtn"})"
+           << "\n";
+  }
+  struct Run {
+    const char* name;
+    const char* args;
+  } runs[] = {{"full", ""},
+              {"scaled", "--ab-flag dynamicResolutionCamera --render-scale 25"},
+              {"unflagged", "--render-scale 25"}};
+  std::map<std::string, std::pair<ImagePtr, ImagePtr>> shots;  // drawing, fight
+  for (const Run& run : runs) {
+    const std::string name = run.name;
+    test::TempDir data;
+    const Outcome r =
+        inkcart(d, "--headless --seed 7 --screen 270x480 --frames 151 --script " +
+                       (d.path() / "fight.jsonl").string() + " --data-dir " + data.path().string() +
+                       " --screenshot 30:" + at(d, "@/" + name + "-draw.png") +
+                       " --screenshot 150:" + at(d, "@/" + name + "-fight.png") + " " + run.args);
+    ASSERT_EQ(r.exitCode, 0) << name << ": " << r.err;
+    std::string error;
+    shots[name] = {loadImage(d.path() / (name + "-draw.png"), error),
+                   loadImage(d.path() / (name + "-fight.png"), error)};
+    ASSERT_TRUE(shots[name].first && shots[name].second) << error;
+  }
+  // The band between the fight screen's banner and the ad holds the arena and the carts.
+  const double full = sharpness(*shots["full"].second, 190, 360);
+  EXPECT_LT(sharpness(*shots["scaled"].second, 190, 360), 0.6 * full);
+  EXPECT_EQ(shots["unflagged"].second->rgba, shots["full"].second->rgba);
+  EXPECT_EQ(shots["scaled"].first->rgba, shots["full"].first->rgba);
 }
 
 TEST(Cli, SandboxRunsHeadlessAndEnds) {

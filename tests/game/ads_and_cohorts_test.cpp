@@ -2,7 +2,9 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/my_ad.h"
+#include "camera/multiple_target_camera.h"
 #include "game/ab_test_manager.h"
+#include "game/forced_flags.h"
 #include "game_fixture.h"
 
 namespace ink {
@@ -142,6 +144,23 @@ TEST(Cohorts, FlagsFollowTheCohortName) {
     EXPECT_TRUE(ab.emojiBubble);
     EXPECT_FALSE(ab.oldMoney || ab.coins || ab.incremental || ab.weaponSelect);
   }
+}
+
+// A flag forced on by the run holds over the cohort's own rule, at every scene load; the fight
+// camera then allows dynamic resolution and the drawing camera still does not.
+TEST(Cohorts, ForcedFlagsAreOnAtEveryLoad) {
+  GameWorld w;
+  w->addSystem<ForcedFlags>(std::vector<std::string>{"dynamicResolutionCamera", "coins"});
+  LogCapture log(w->log());
+  for (int load = 0; load < 2; ++load) {
+    GameController& gc = w.startGame();
+    const ABTestManager& ab = *ABTestManager::instance;
+    EXPECT_TRUE(ab.dynamicResolutionCamera && ab.coins) << "load " << load;
+    EXPECT_FALSE(ab.oldMoney || ab.incremental) << "load " << load;
+    EXPECT_TRUE(gc.multiCamera->gameObject().getComponent<Camera>()->allowDynamicResolution());
+    EXPECT_FALSE(gc.drawingCamera->getComponent<Camera>()->allowDynamicResolution());
+  }
+  EXPECT_EQ(log.count("ABTest: dynamicResolutionCamera forced on"), 2);
 }
 
 TEST(Loader, ChannelSetsTheTestSwitchesAndLoadsTheGame) {
