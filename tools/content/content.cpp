@@ -530,7 +530,8 @@ J arena(const Arena& a) {
     add(root, visual(edge < mid ? "DropLeft" : "DropRight", kBox, color(0.08f, 0.06f, 0.1f), 6, 14,
                      1, edge < mid ? edge - 3 : edge + 3, -8.5f, 6));
   }
-  add(root, visual("Sky", kQuad, a.sky, 220, 130, 1, mid, 10, 40));
+  // Big enough to fill every view the cameras take, the far fly-out at the fight start included.
+  add(root, visual("Sky", kQuad, a.sky, 400, 320, 1, mid, 5, 40));
   add(root, visual("Sun", kSphere, color(1, 0.95f, 0.7f), 4, 4, 4, mid + 12, 16, 38));
   for (int i = 0; i < 5; ++i)
     add(root,
