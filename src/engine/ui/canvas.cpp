@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/ui/ui_system.h"
 
 namespace ink {
 
@@ -30,6 +31,14 @@ RectPlacement Canvas::placement() const {
   const Vec2 size = screen / k;
   return {Rect2D{-size.x / 2, -size.y / 2, size.x, size.y},
           Affine2D{{k, 0}, {0, -k}, {screen.x / 2, screen.y / 2}}};
+}
+
+void Canvas::onEnable() {
+  if (auto* ui = engine().findSystem<UiSystem>()) ui->addCanvas(*this);
+}
+
+void Canvas::onDisable() {
+  if (auto* ui = engine().findSystem<UiSystem>()) ui->removeCanvas(*this);
 }
 
 bool Canvas::isRootCanvas() const {

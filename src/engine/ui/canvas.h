@@ -33,6 +33,10 @@ class Canvas final : public ComponentT<Canvas> {
   /// No canvas above this one in the hierarchy.
   bool isRootCanvas() const;
 
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+
  private:
   Vec2 referenceResolution_{1080, 1920};
   int sortOrder_ = 0;

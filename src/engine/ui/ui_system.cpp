@@ -1,5 +1,7 @@
 #include "engine/ui/ui_system.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -37,7 +39,16 @@ UiSystem::~UiSystem() {
 }
 
 std::vector<Canvas*> UiSystem::canvases() const {
-  return canvasesInDrawOrder(*engine_);
+  return canvasesInDrawOrder(*engine_, enabled_);
+}
+
+void UiSystem::addCanvas(Canvas& canvas) {
+  if (std::find(enabled_.begin(), enabled_.end(), &canvas) == enabled_.end())
+    enabled_.emplace_back(&canvas);
+}
+
+void UiSystem::removeCanvas(Canvas& canvas) {
+  std::erase_if(enabled_, [&](const Ref<Canvas>& c) { return c == &canvas || !c; });
 }
 
 Graphic* UiSystem::raycast(Vec2 point) const {

@@ -33,6 +33,10 @@ class UiSystem final : public EngineSystem, public Overlay2D {
 
   /// Root canvases in drawing order.
   std::vector<Canvas*> canvases() const;
+  /// Canvases join as they are enabled and leave as they are disabled or destroyed, so that
+  /// finding them walks no scene.
+  void addCanvas(Canvas& canvas);
+  void removeCanvas(Canvas& canvas);
   /// The topmost (last drawn) raycast target under a screen point: active, enabled, not under
   /// a canvas group that lets rays through. nullptr when the point is over no UI.
   Graphic* raycast(Vec2 screenPoint) const;
@@ -50,12 +54,14 @@ class UiSystem final : public EngineSystem, public Overlay2D {
   void update() override;
   void lateUpdate() override;
   void collectOverlay(DrawList2D& out, int screenWidth, int screenHeight) override;
+  void engineShutdown() override { enabled_.clear(); }
 
  private:
   Engine* engine_;
   FontLibrary fonts_;
   Ref<Selectable> pressed_;
   Ref<Selectable> selected_;
+  std::vector<Ref<Canvas>> enabled_;  // in the order they were enabled
 };
 
 /// The UI font of the engine a component's object lives in; nullptr for a template object or

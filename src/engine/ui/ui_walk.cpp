@@ -44,14 +44,36 @@ void walkCanvas(Canvas& canvas, const std::function<void(const UiNode&)>& visit)
   walk(root, node, visit);
 }
 
-std::vector<Canvas*> canvasesInDrawOrder(Engine& engine) {
-  std::vector<Canvas*> out;
-  auto collect = [&](Scene& s) {
-    for (Canvas* c : s.findObjectsOfType<Canvas>())
-      if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+std::vector<Canvas*> canvasesInDrawOrder(Engine& engine, const std::vector<Ref<Canvas>>& enabled) {
+  struct Entry {
+    Canvas* canvas;
+    std::vector<size_t> place;  // scene rank, root index, then sibling indices down to it
   };
-  if (engine.hasActiveScene()) collect(engine.activeScene());
-  collect(engine.persistentScene());
+  const Scene* active = engine.hasActiveScene() ? &engine.activeScene() : nullptr;
+  const Scene* persistent = &engine.persistentScene();
+  std::vector<Entry> entries;
+  for (const Ref<Canvas>& ref : enabled) {
+    Canvas* c = ref.get();
+    if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    const Scene* scene = c->gameObject().scene();
+    if (!scene || (scene != active && scene != persistent)) continue;
+    std::vector<size_t> place;
+    const Transform* t = &c->transform();
+    for (; t->parent(); t = t->parent())
+      place.push_back(static_cast<size_t>(t->siblingIndex()));
+    const auto& roots = scene->roots();
+    const auto root = std::find_if(roots.begin(), roots.end(),
+                                   [&](const auto& r) { return &r->transform() == t; });
+    place.push_back(static_cast<size_t>(root - roots.begin()));
+    place.push_back(scene == active ? 0 : 1);
+    std::reverse(place.begin(), place.end());
+    entries.push_back({c, std::move(place)});
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.place < b.place; });
+  std::vector<Canvas*> out;
+  for (const Entry& e : entries)
+    out.push_back(e.canvas);
   std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortOrder() < b->sortOrder();
   });

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/ui/rect_placement.h"
 
 namespace ink {
@@ -26,8 +27,8 @@ struct UiNode {
 /// its children, siblings in order).
 void walkCanvas(Canvas& canvas, const std::function<void(const UiNode&)>& visit);
 
-/// The root canvases of the active scene, then the persistent one, that are active and
-/// enabled, stably sorted by sort order: the order they draw in.
-std::vector<Canvas*> canvasesInDrawOrder(Engine& engine);
+/// Of the enabled canvases given, the root ones of the active scene, then of the persistent one,
+/// each scene's in hierarchy order, stably sorted by sort order: the order they draw in.
+std::vector<Canvas*> canvasesInDrawOrder(Engine& engine, const std::vector<Ref<Canvas>>& enabled);
 
 }  // namespace ink

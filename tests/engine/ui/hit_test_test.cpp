@@ -84,6 +84,33 @@ TEST_F(HitTest, LaterCanvasInSortOrderIsOnTop) {
   EXPECT_EQ(hitObject(kCentre), &keptBox);
 }
 
+// Canvases are known as they are enabled, yet draw in hierarchy order; a scene load leaves
+// only the new scene's and the kept ones.
+TEST_F(HitTest, CanvasesKeepHierarchyOrderAndGoWithTheirScene) {
+  GameObject& second = addCanvas(*scene, "second", 0);
+  GameObject& secondBox = box("secondBox", RectLayout::stretch(), &second);
+  canvas->getComponent<Canvas>()->setEnabled(false);
+  canvas->getComponent<Canvas>()->setEnabled(true);  // now enabled after "second"
+  EXPECT_EQ(hitObject(kCentre), &secondBox) << "the later sibling is on top";
+  EXPECT_EQ(ui->canvases(),
+            (std::vector<Canvas*>{canvas->getComponent<Canvas>(), second.getComponent<Canvas>()}));
+
+  t->destroy(second);
+  t.frames(1);
+  EXPECT_EQ(ui->canvases(), std::vector<Canvas*>{canvas->getComponent<Canvas>()});
+
+  GameObject& kept = addCanvas(*scene, "kept", 0);
+  t->dontDestroyOnLoad(kept);
+  t.addScene("next", [](Scene& s) { addCanvas(s, "nextCanvas"); });
+  t->loadSceneNow(t->sceneIndex("next"));
+  t.frames(1);
+  std::vector<std::string> names;
+  for (Canvas* c : ui->canvases())
+    names.push_back(c->gameObject().name);
+  EXPECT_EQ(names, (std::vector<std::string>{"nextCanvas", "kept"}));
+  EXPECT_EQ(input().controlCentre("front"), std::nullopt);
+}
+
 TEST_F(HitTest, AnswersInputsPointerOverUi) {
   back->setActive(false);
   // A plain label is not a raycast target: it must not swallow the game's pointer.
