@@ -1,7 +1,6 @@
 #include "scenes/game_screens.h"
 
 #include <cmath>
-#include <map>
 #include <string>
 
 #include "ads/exit_panel.h"
@@ -13,7 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/animation_clip.h"
 #include "engine/render/animation_trigger.h"
-#include "engine/render/image_io.h"
+#include "engine/render/image_library.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
@@ -45,25 +44,21 @@ using palette::kVideo;
 // The look of an upgrade the player can neither pay for nor watch a video for.
 constexpr Color kDisabled{0.42f, 0.44f, 0.5f, 1};
 
-// The pictures of content/UI a scene build uses, each decoded once and shared, so that every
-// copy of an icon is one image (and one texture).
+// The pictures of content/UI by name; the engine's image library decodes each once, so every
+// copy of an icon, in this build and the next, is one image (and one texture).
 class Pictures {
  public:
   explicit Pictures(Scene& scene) : scene_(scene) {}
-  const ImagePtr& operator()(const std::string& name) {
-    ImagePtr& image = cache_[name];
-    if (image) return image;
+  ImagePtr operator()(const std::string& name) {
     const std::string path = "UI/" + name;
-    auto file = scene_.engine().resources().fileFor(path, ".png");
     std::string error;
-    image = file ? loadImage(*file, error) : nullptr;
-    if (!image) throw ResourceError("picture \"" + path + "\": " + (file ? error : "bad path"));
+    ImagePtr image = resourceImage(scene_.engine(), path, error);
+    if (!image) throw ResourceError("picture \"" + path + "\": " + error);
     return image;
   }
 
  private:
   Scene& scene_;
-  std::map<std::string, ImagePtr> cache_;
 };
 
 UiImage& addPicture(Scene& scene, const std::string& name, GameObject& parent,

@@ -7,6 +7,7 @@
 #include "engine/physics/physics_world2d.h"
 #include "engine/physics/register_physics.h"
 #include "engine/render/camera_registry.h"
+#include "engine/render/image_library.h"
 #include "engine/render/register_render.h"
 #include "engine/timing/timing_systems.h"
 #include "engine/ui/ui_builder.h"
@@ -33,6 +34,7 @@ void installGame(Engine& engine, const ServicesConfig& services) {
   engine.addSystem<PhysicsWorld2D>(engine);
   registerPhysicsTypes(engine.componentTypes());
   engine.addSystem<CameraRegistry>();
+  engine.addSystem<ImageLibrary>(engine);
   registerRenderTypes(engine.componentTypes());
   engine.addSystem<AudioSystem>(engine);
   registerAudioTypes(engine.componentTypes());

@@ -1,7 +1,7 @@
 #include "engine/render/sprite_renderer.h"
 
 #include "engine/core/engine.h"
-#include "engine/render/image_io.h"
+#include "engine/render/image_library.h"
 
 namespace ink {
 
@@ -14,9 +14,8 @@ Vec2 SpriteRenderer::size() const {
 void SpriteRenderer::awake() {
   if (sprite_ || spritePath_.empty()) return;
   Engine& e = engine();
-  const auto file = e.resources().fileFor(spritePath_, ".png");
-  std::string error = "not a valid resource path";
-  if (file) sprite_ = loadImage(*file, error);
+  std::string error;
+  sprite_ = resourceImage(e, spritePath_, error);
   if (!sprite_)
     e.log().error("SpriteRenderer on \"" + gameObject().name + "\": sprite \"" + spritePath_ +
                   "\": " + error);

@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/render/image_io.h"
+#include "engine/render/image_library.h"
 #include "engine/render/sprite_renderer.h"
 #include "support/temp_dir.h"
 #include "support/test_engine.h"
@@ -88,6 +89,41 @@ TEST(SpriteFromContent, LoadsThePngOnWakeOrLogsWhichFileFailed) {
   const std::string& line = log.entries()[0].text;
   EXPECT_NE(line.find("\"Bad\""), std::string::npos) << line;
   EXPECT_NE(line.find("broken.png"), std::string::npos) << line;
+}
+
+// Each load of the scene finds the same decoded picture; one that failed is tried again, so a
+// file put right is seen at the next load.
+TEST(SpriteFromContent, EveryLoadSharesOneDecodeThroughTheLibrary) {
+  test::TestEngine te;
+  ImageLibrary& library = te->addSystem<ImageLibrary>(te.engine());
+  std::string error;
+  ASSERT_TRUE(writePng(te.dir().path() / "content" / "Sprites" / "coin.png", sample(), error));
+  te.dir().write("content/Sprites/late.png", "not yet a picture");
+  te.addScene("coins", [](Scene& s) {
+    for (const char* path : {"Sprites/coin", "Sprites/coin", "Sprites/late"})
+      s.createObject(path).addComponent<SpriteRenderer>().setSpritePath(path);
+  });
+  auto sprites = [&] {
+    std::vector<ImagePtr> out;
+    for (SpriteRenderer* r : te->activeScene().findObjectsOfType<SpriteRenderer>())
+      out.push_back(r->sprite());
+    return out;
+  };
+  LogCapture log(te->log());
+  te->loadSceneNow(0);
+  const std::vector<ImagePtr> first = sprites();
+  ASSERT_TRUE(first[0]);
+  EXPECT_EQ(first[0], first[1]);
+  EXPECT_FALSE(first[2]);
+  EXPECT_EQ(log.entries().size(), 1u);
+
+  ASSERT_TRUE(writePng(te.dir().path() / "content" / "Sprites" / "late.png", sample(), error));
+  te->loadSceneNow(0);
+  te.frames(1);
+  const std::vector<ImagePtr> second = sprites();
+  EXPECT_EQ(second[0], first[0]) << "decoded once for both loads";
+  EXPECT_TRUE(second[2]);
+  EXPECT_EQ(library.size(), 2u);
 }
 
 }  // namespace
