@@ -224,7 +224,12 @@ bool Bot::step(int64_t frame, ScriptPlayer& player) {
     busyUntil_ = frame + 30;
   }
   checkPositions(frame);
-  if (frame < busyUntil_) return true;
+  // A fight's end counts when it comes, even under a swipe that is still being played.
+  const bool over = gc->State == States::win || gc->State == States::gameover;
+  if (inFight_ && over) endFight(true, gc->State == States::win, frame);
+  // Anything new goes after the input already queued: the player feeds events in order, so a
+  // click behind a swipe would land late, and a record's frames must never go back.
+  if (frame < busyUntil_ || (!script_.empty() && script_.back().frame >= frame)) return true;
   switch (gc->State) {
     case States::draw:
       if (click("ad_dismissBtn", frame, player)) {
@@ -251,7 +256,6 @@ bool Bot::step(int64_t frame, ScriptPlayer& player) {
       break;
     case States::win:
     case States::gameover:
-      if (inFight_) endFight(true, gc->State == States::win, frame);
       if (screenSince_ < 0) screenSince_ = engine_.time().realtimeSinceStartup();
       for (const char* control : kGoOn)
         if (click(control, frame, player)) {
