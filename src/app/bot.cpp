@@ -1,15 +1,23 @@
 #include "app/bot.h"
 
+#include <box2d/b2_body.h>
+#include <box2d/b2_world.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/physics/box2d_links.h"
+#include "engine/physics/physics_world2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "game/game_controller.h"
 #include "levels/level_manager.h"
 #include "vehicle/cart.h"
+#include "vehicle/piece.h"
 
 namespace ink::app {
 namespace {
@@ -81,14 +89,24 @@ bool Bot::click(const char* control, int64_t frame, ScriptPlayer& player) {
   return true;
 }
 
-// A straight stroke under the seat from wheel to wheel, a little higher each retry, with the
+// A straight stroke from wheel to wheel, halfway up from the axles to the seat so that it
+// reaches both on a tall blueprint as on a low one; a little higher each retry, with the
 // wobble of a hand.
 void Bot::planStroke(GameController& gc, int64_t frame, ScriptPlayer& player) {
   const Camera* cam = Camera::main(engine_.activeScene());
   const Cart* cart = gc.levelManager ? gc.levelManager->player.get() : nullptr;
   if (!cam || !cart || !cart->seat) return;
   const Vec3 seat = cart->seat->transform().position();
-  const float y = 1.0f + 0.3f * static_cast<float>(strokes_) + random_.range(-0.1f, 0.3f);
+  float axles = 0;
+  int wheels = 0;
+  for (const Ref<Piece>& w : cart->wheels)
+    if (w) {
+      axles += w->transform().position().y;
+      ++wheels;
+    }
+  axles = wheels ? axles / static_cast<float>(wheels) : seat.y - 1.5f;
+  const float y =
+      (axles + seat.y) / 2 + 0.3f * static_cast<float>(strokes_) + random_.range(-0.2f, 0.2f);
   const float x0 = seat.x - random_.range(1.6f, 2.0f), x1 = seat.x + random_.range(1.6f, 2.0f);
   auto at = [&](float x) {
     const Vec3 s = cam->worldToScreenPoint({x, y + random_.range(-0.05f, 0.05f), 0});
@@ -136,7 +154,41 @@ void Bot::endFight(bool finished, bool won, int64_t frame) {
   played_.push_back(fight);
   inFight_ = false;
   record(frame);
-  if (static_cast<int>(played_.size()) == fights_) quitAt_ = quitFrame(frame);
+  if (static_cast<int>(played_.size()) == fights_) {
+    quitAt_ = quitFrame(frame);
+    engine_.log().info(details());
+  }
+}
+
+void Bot::checkPositions(int64_t frame) {
+  PhysicsWorld2D* world = engine_.findSystem<PhysicsWorld2D>();
+  if (!world) return;
+  for (b2Body* b = world->box2d().GetBodyList(); b; b = b->GetNext()) {
+    const b2Vec2 p = b->GetPosition();
+    if (std::isfinite(p.x) && std::isfinite(p.y)) continue;
+    // Once per body and frame, named by its object when it has one.
+    ++nonFinite_;
+    const Rigidbody2D* rb = rigidbodyOf(*b);
+    engine_.log().warning("bot: non-finite position of " +
+                          (rb ? "'" + rb->gameObject().name + "'" : std::string("a body")) +
+                          " at frame " + std::to_string(frame));
+  }
+}
+
+std::string Bot::details() const {
+  int within = 0;
+  double longest = 0;
+  for (const Fight& f : played_)
+    if (f.finished) {
+      within += f.seconds <= kQuickFight;
+      longest = std::max(longest, f.seconds);
+    }
+  char buf[200];
+  std::snprintf(buf, sizeof buf,
+                "bot: %d of %zu fights ended within %.0f s of game time, longest finished %.1f s; "
+                "non-finite body positions %lld",
+                within, played_.size(), kQuickFight, longest, static_cast<long long>(nonFinite_));
+  return buf;
 }
 
 int64_t Bot::quitFrame(int64_t lastFrame) const {
@@ -171,7 +223,13 @@ bool Bot::step(int64_t frame, ScriptPlayer& player) {
     inFight_ = false;
     busyUntil_ = frame + 30;
   }
-  if (frame < busyUntil_) return true;
+  checkPositions(frame);
+  // A fight's end counts when it comes, even under a swipe that is still being played.
+  const bool over = gc->State == States::win || gc->State == States::gameover;
+  if (inFight_ && over) endFight(true, gc->State == States::win, frame);
+  // Anything new goes after the input already queued: the player feeds events in order, so a
+  // click behind a swipe would land late, and a record's frames must never go back.
+  if (frame < busyUntil_ || (!script_.empty() && script_.back().frame >= frame)) return true;
   switch (gc->State) {
     case States::draw:
       if (click("ad_dismissBtn", frame, player)) {
@@ -198,7 +256,6 @@ bool Bot::step(int64_t frame, ScriptPlayer& player) {
       break;
     case States::win:
     case States::gameover:
-      if (inFight_) endFight(true, gc->State == States::win, frame);
       if (screenSince_ < 0) screenSince_ = engine_.time().realtimeSinceStartup();
       for (const char* control : kGoOn)
         if (click(control, frame, player)) {

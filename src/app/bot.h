@@ -28,6 +28,8 @@ class Bot {
   static constexpr int64_t kAfterLastFight = 180;
   /// Seconds a win or lose screen may offer nothing to press before the bot gives up.
   static constexpr double kScreenLimit = 60;
+  /// Game seconds within which a fight should be decided; the log says how many were.
+  static constexpr double kQuickFight = 60;
 
   Bot(Engine& engine, int fights, uint64_t seed, std::filesystem::path recordDir);
 
@@ -37,6 +39,12 @@ class Bot {
   std::string summary(double realSeconds) const;
   /// Why the bot stopped before its last fight (a screen it could not leave); empty otherwise.
   const std::string& stuck() const { return stuck_; }
+  /// What the summary line leaves out: how many fights ended within kQuickFight, the longest
+  /// one, and how many times a body's position was not a finite number. Logged after the last
+  /// fight.
+  std::string details() const;
+  /// Body positions that were not finite, counted once per body and frame.
+  int64_t nonFinitePositions() const { return nonFinite_; }
 
  private:
   enum class Ending { None, Ground, Strike, Fall };
@@ -53,6 +61,7 @@ class Bot {
   void planStroke(GameController& gc, int64_t frame, ScriptPlayer& player);
   void planSwipe(int64_t frame, ScriptPlayer& player);
   void endFight(bool finished, bool won, int64_t frame);
+  void checkPositions(int64_t frame);
   void record(int64_t lastFrame);
   int64_t quitFrame(int64_t lastFrame) const;
 
@@ -74,6 +83,7 @@ class Bot {
   double gameSeconds_ = 0;
   double screenSince_ = -1;  // when the current win or lose screen came, in real seconds
   std::string stuck_;
+  int64_t nonFinite_ = 0;
 };
 
 }  // namespace ink::app

@@ -127,8 +127,13 @@ J partComponents(J collider, float mass, J piece) {
 J box(float w, float h) {
   return {{"type", "BoxCollider2D"}, {"size", J::array({round3(w), round3(h)})}};
 }
+// Wheels are welded to their carts and slide rather than roll: a slippery tire lets the
+// opponent's gentle push move its cart at all, and a hard charge shove the other cart along.
+constexpr float kWheelFriction = 0.25f;
+
 J circle(float r) {
-  return {{"type", "CircleCollider2D"}, {"radius", round3(r)}, {"friction", 0.9}};
+  return {
+      {"type", "CircleCollider2D"}, {"radius", round3(r)}, {"friction", round3(kWheelFriction)}};
 }
 J joint(const std::string& to) {
   return {{"type", "FixedJoint2D"}, {"connectedBody", to}};
@@ -509,14 +514,19 @@ J arena(const Arena& a) {
   add(floor, visual("Grass", kBox, a.grass, width, 0.12f, 6, 0, 0.96f, 2.5f));
   add(root, std::move(floor));
   if (a.hills) {
+    // Low and wide: a cart on sliding wheels gets over them, where a steep bump held it fast.
+    const float halfWidth = 2.5f, height = 0.35f;
     for (int i = 0; i < 2; ++i) {
       const float x = i == 0 ? 4.5f : 10.5f;
-      J hill = object("Hill" + std::to_string(i), x, -0.35f);
-      hill["rotation"] = vec(0, 0, 45);
+      J hill = object("Hill" + std::to_string(i), x, -0.02f);
       hill["layer"] = "Ground";
       hill["tag"] = "Ground";
-      hill["components"] = J::array({{{"type", "BoxCollider2D"}, {"size", J::array({1, 1})}}});
-      add(hill, visual("mesh", kBox, a.grass, 1, 1, 5, 0, 0, 2.5f));
+      hill["components"] =
+          J::array({{{"type", "PolygonCollider2D"},
+                     {"points", J::array({J::array({-halfWidth, 0}), J::array({0, round3(height)}),
+                                          J::array({halfWidth, 0})})},
+                     {"friction", 0.9}}});
+      add(hill, visual("mesh", kSphere, a.grass, 2 * halfWidth, 2 * height, 5, 0, 0, 2.5f));
       add(root, std::move(hill));
     }
   }
@@ -650,16 +660,19 @@ int main(int argc, char** argv) {
     put("Prefabs/Bosses/" + name, boss);
   }
 
+  // The player starts at -2 and the opponent at 17. Room behind the player for a retreat and
+  // for being shoved back until the opponent turns; less behind the opponent, so that a cart
+  // pushed there goes over the edge instead of holding a stand-off.
   const Arena arenas[] = {
-      {"Arena_Meadow", -11, 27, color(0.55f, 0.8f, 0.98f), color(0.45f, 0.3f, 0.18f),
+      {"Arena_Meadow", -17, 25, color(0.55f, 0.8f, 0.98f), color(0.45f, 0.3f, 0.18f),
        color(0.35f, 0.7f, 0.25f), false},
-      {"Arena_Dunes", -9, 26, color(0.98f, 0.82f, 0.6f), color(0.75f, 0.58f, 0.35f),
+      {"Arena_Dunes", -15, 24, color(0.98f, 0.82f, 0.6f), color(0.75f, 0.58f, 0.35f),
        color(0.9f, 0.75f, 0.45f), true},
-      {"Arena_Frost", -10, 25, color(0.7f, 0.82f, 0.95f), color(0.5f, 0.55f, 0.65f),
+      {"Arena_Frost", -16, 23, color(0.7f, 0.82f, 0.95f), color(0.5f, 0.55f, 0.65f),
        color(0.92f, 0.96f, 1.0f), false},
-      {"BossArena_Forge", -8, 24, color(0.35f, 0.15f, 0.2f), color(0.25f, 0.2f, 0.2f),
+      {"BossArena_Forge", -14, 22, color(0.35f, 0.15f, 0.2f), color(0.25f, 0.2f, 0.2f),
        color(0.85f, 0.3f, 0.1f), false},
-      {"BossArena_Storm", -8, 24, color(0.25f, 0.28f, 0.4f), color(0.3f, 0.3f, 0.35f),
+      {"BossArena_Storm", -14, 22, color(0.25f, 0.28f, 0.4f), color(0.3f, 0.3f, 0.35f),
        color(0.45f, 0.5f, 0.6f), true},
   };
   for (const Arena& a : arenas)
