@@ -1,8 +1,5 @@
 #include "app/bot.h"
 
-#include <box2d/b2_body.h>
-#include <box2d/b2_world.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
-#include "engine/physics/box2d_links.h"
 #include "engine/physics/physics_world2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
@@ -163,12 +159,9 @@ void Bot::endFight(bool finished, bool won, int64_t frame) {
 void Bot::checkPositions(int64_t frame) {
   PhysicsWorld2D* world = engine_.findSystem<PhysicsWorld2D>();
   if (!world) return;
-  for (b2Body* b = world->box2d().GetBodyList(); b; b = b->GetNext()) {
-    const b2Vec2 p = b->GetPosition();
-    if (std::isfinite(p.x) && std::isfinite(p.y)) continue;
-    // Once per body and frame, named by its object when it has one.
+  // Once per body and frame, named by its object when it has one.
+  for (const Rigidbody2D* rb : world->nonFiniteBodies()) {
     ++nonFinite_;
-    const Rigidbody2D* rb = rigidbodyOf(*b);
     engine_.log().warning("bot: non-finite position of " +
                           (rb ? "'" + rb->gameObject().name + "'" : std::string("a body")) +
                           " at frame " + std::to_string(frame));

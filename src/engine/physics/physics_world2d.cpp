@@ -363,6 +363,15 @@ Collider2D* PhysicsWorld2D::overlapPoint(const Vec2& point, uint32_t layerMask) 
   return queryPoint(*world_, point, layerMask);
 }
 
+std::vector<const Rigidbody2D*> PhysicsWorld2D::nonFiniteBodies() const {
+  std::vector<const Rigidbody2D*> out;
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    const b2Vec2 p = b->GetPosition();
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) out.push_back(rigidbodyOf(*b));
+  }
+  return out;
+}
+
 RaycastHit2D PhysicsWorld2D::raycast(const Vec2& origin, const Vec2& direction, float distance,
                                      uint32_t layerMask) {
   if (!(distance >= 0)) {

@@ -63,6 +63,11 @@ class PhysicsWorld2D final : public EngineSystem {
                        float distance = std::numeric_limits<float>::infinity(),
                        uint32_t layerMask = kAllLayers);
 
+  /// Bodies whose position is not a finite number, a sign the simulation blew up; nullptr
+  /// stands for a body that belongs to no Rigidbody2D (the static holder of plain colliders).
+  /// Unlike the queries above it brings nothing in line first, so that looking changes nothing.
+  std::vector<const Rigidbody2D*> nonFiniteBodies() const;
+
   /// Brings bodies, shapes and welds in line with the scene now. Runs before every step and
   /// every query; call it after changing things when reading the Box2D world directly.
   void syncTransforms();

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "physics_fixture.h"
 
 namespace ink::test {
@@ -52,6 +54,20 @@ TEST_F(QueryScene, RaycastReturnsTheNearestHitOnTheMaskedLayers) {
   EXPECT_FALSE(world.raycast({-5, 0}, {1, 0}, 4));  // stops short
   EXPECT_FALSE(world.raycast({-5, 0}, {-1, 0}));    // points away
   EXPECT_FALSE(world.raycast({-5, 2}, {1, 0}));     // passes above
+}
+
+// A body blown up by a bad velocity is reported by its component until its scene goes.
+TEST_F(QueryScene, NonFiniteBodiesAreReportedUntilTheirSceneUnloads) {
+  EXPECT_TRUE(world.nonFiniteBodies().empty());
+  Rigidbody2D& a = *t->activeScene().findObject("a")->getComponent<Rigidbody2D>();
+  a.setVelocity({std::numeric_limits<float>::quiet_NaN(), 0});
+  t.frames(2);
+  EXPECT_EQ(world.nonFiniteBodies(), std::vector<const Rigidbody2D*>{&a});
+
+  t.addScene("calm", [](Scene& s) { box(s, "c", {0, 0}); });
+  t->loadSceneNow(t->sceneIndex("calm"));
+  t.frames(1);
+  EXPECT_TRUE(world.nonFiniteBodies().empty());
 }
 
 TEST_F(QueryScene, RayFromInsideOrWithoutDirectionIsThePointQuery) {
