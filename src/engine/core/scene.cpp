@@ -99,6 +99,13 @@ bool Scene::place(GameObject& go, Scene* to, Transform* parent) {
     to->roots_.push_back(std::move(self));
   }
   if (to) to->takeOver(go);
+  // Doomed with an old ancestor, it has left the tree that would have taken it along: it goes
+  // on its own, unless its new parent is doomed too and takes it instead.
+  const bool parentDoomed = parent && parent->gameObject().destroying_;
+  if (to && go.destroying_ && !parentDoomed &&
+      std::find(to->destroyObjects_.begin(), to->destroyObjects_.end(), &go) ==
+          to->destroyObjects_.end())
+    to->destroyObjects_.emplace_back(&go);
   return true;
 }
 

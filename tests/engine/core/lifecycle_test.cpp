@@ -204,6 +204,59 @@ TEST(Lifecycle, ObjectKeptFromAwakeLeavesTheLoadWholeAndRunsOnAfterIt) {
   EXPECT_EQ(only(j, "n"), (Journal{"n.update", "n.late", "n.disable", "n.destroy"}));
 }
 
+// A child moved out of an object whose destruction is asked for still goes with it at the end
+// of the frame, wherever it was moved: it neither runs on nor lingers until its scene unloads.
+TEST(Lifecycle, ChildMovedOutOfADoomedObjectIsDestroyedWithIt) {
+  enum class Move { ToRoot, UnderALiveObject, UnderAnotherDoomedObject, IntoThePersistentScene };
+  const std::pair<const char*, Move> cases[] = {
+      {"to the root", Move::ToRoot},
+      {"under a live object", Move::UnderALiveObject},
+      {"under another doomed object", Move::UnderAnotherDoomedObject},
+      {"into the persistent scene", Move::IntoThePersistentScene}};
+  for (const auto& [what, move] : cases) {
+    SCOPED_TRACE(what);
+    Journal j;
+    test::TestEngine t;
+    Ref<GameObject> parent, child, other;
+    t.start([&](Scene& s) {
+      parent = &s.createObject("parent");
+      child = &s.createObject("child", &parent->transform());
+      addProbe(*child, "c", j);
+      other = &s.createObject("other");
+      addProbe(*other, "o", j);
+    });
+    t.frames(1);
+    j.clear();
+    t->destroy(*parent);
+    switch (move) {
+      case Move::ToRoot:
+        child->transform().setParent(nullptr);
+        break;
+      case Move::UnderALiveObject:
+        child->transform().setParent(&other->transform());
+        break;
+      case Move::UnderAnotherDoomedObject:
+        t->destroy(*other);
+        child->transform().setParent(&other->transform());
+        break;
+      case Move::IntoThePersistentScene:
+        t->dontDestroyOnLoad(*child);
+        break;
+    }
+    t.frames(2);
+    EXPECT_FALSE(child);
+    EXPECT_FALSE(parent);
+    EXPECT_EQ(only(j, "c"), (Journal{"c.disable", "c.destroy"}));
+    EXPECT_EQ(static_cast<bool>(other), move != Move::UnderAnotherDoomedObject);
+    if (move == Move::IntoThePersistentScene) {
+      t.addScene("next", [](Scene& s) { s.createObject("fresh"); });
+      t->loadSceneNow(t->sceneIndex("next"));
+      t.frames(1);
+      EXPECT_EQ(only(j, "c"), (Journal{"c.disable", "c.destroy"}));
+    }
+  }
+}
+
 TEST(Lifecycle, ReparentingAcrossScenesMovesTheComponentsAlong) {
   struct Case {
     const char* what;
