@@ -19,6 +19,7 @@ void Log::toFile(const std::filesystem::path& file) {
   {
     std::lock_guard lock(mutex_);
     file_.reset(opened);
+    fileName_ = file.string();
   }
   if (!opened) {
     warning("cannot open log file \"" + file.string() + "\": " + std::strerror(openError) +
@@ -37,9 +38,23 @@ void Log::write(LogLevel level, std::string_view text) {
   line.append(text).push_back('\n');
 
   std::lock_guard lock(mutex_);
-  std::FILE* sink = file_ ? file_.get() : stderr;
-  std::fwrite(line.data(), 1, line.size(), sink);
-  std::fflush(sink);
+  if (file_) {
+    const bool written = std::fwrite(line.data(), 1, line.size(), file_.get()) == line.size();
+    if (written && std::fflush(file_.get()) == 0) {
+      line.clear();
+    } else {
+      // Nothing more is lost: this line and the rest go where someone may still read them.
+      const int cause = errno;
+      file_.reset();
+      const std::string notice = "warning: cannot write log file \"" + fileName_ +
+                                 "\": " + std::strerror(cause) + "; logging to stderr\n";
+      std::fwrite(notice.data(), 1, notice.size(), stderr);
+    }
+  }
+  if (!line.empty()) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+  }
   for (LogCapture* capture : captures_)
     capture->entries_.push_back({level, std::string(text)});
 }

@@ -33,7 +33,9 @@ class Log {
   Log& operator=(const Log&) = delete;
 
   /// Writes to `file` from now on, truncating it and creating its folder. When the file cannot be
-  /// opened the log stays on stderr and says so in a warning.
+  /// opened the log stays on stderr and says so in a warning. When a line cannot be written to
+  /// it later (a full disk, say), that line and all after it go to stderr, after one warning
+  /// there that names the file and the cause.
   void toFile(const std::filesystem::path& file);
   /// Writes to stderr from now on (the default).
   void toStderr();
@@ -54,6 +56,7 @@ class Log {
 
   std::mutex mutex_;
   std::unique_ptr<std::FILE, CloseFile> file_;  // null: stderr
+  std::string fileName_;
   std::vector<LogCapture*> captures_;
 };
 

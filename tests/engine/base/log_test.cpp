@@ -44,6 +44,21 @@ TEST(Log, ToFileFailureStaysOnStderrAndWarnsNamingThePath) {
   EXPECT_EQ(capture.entries()[1], (LogEntry{LogLevel::Info, "still logged"}));
 }
 
+// A disk that fills up mid-run: the line that could not be written, and every one after it,
+// reach stderr behind a single warning naming the file.
+TEST(Log, AFileThatStopsTakingWritesHandsOverToStderr) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  Log log;
+  log.toFile("/dev/full");
+  testing::internal::CaptureStderr();
+  log.info("first");
+  log.warning("second");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err,
+            "warning: cannot write log file \"/dev/full\": No space left on device; logging to "
+            "stderr\nfirst\nwarning: second\n");
+}
+
 TEST(LogCapture, RecordsWhileAliveAlongsideTheSink) {
   TempDir dir;
   Log log;
