@@ -127,13 +127,18 @@ J partComponents(J collider, float mass, J piece) {
 J box(float w, float h) {
   return {{"type", "BoxCollider2D"}, {"size", J::array({round3(w), round3(h)})}};
 }
-// Wheels are welded to their carts and slide rather than roll: a slippery tire lets the
-// opponent's gentle push move its cart at all, and a hard charge shove the other cart along.
-constexpr float kWheelFriction = 0.25f;
+// Wheels are welded to their carts and slide rather than roll, so a hard charge shoves the
+// other cart along. The player's swipe pushes hard enough to beat its tires' grip; the
+// opponent's drive is gentle, so its tires are nearly ice or it would never leave its place.
+constexpr float kPlayerWheelFriction = 0.25f;
+constexpr float kEnemyWheelFriction = 0.05f;
+constexpr float kFloorFriction = 0.9f;
+constexpr float kGravity = 9.81f;
+// The opponent's driver pushes each live wheel with this share of the cart's thrust.
+constexpr float kEnemyDriveShare = 0.5f;
 
-J circle(float r) {
-  return {
-      {"type", "CircleCollider2D"}, {"radius", round3(r)}, {"friction", round3(kWheelFriction)}};
+J circle(float r, float friction) {
+  return {{"type", "CircleCollider2D"}, {"radius", round3(r)}, {"friction", round3(friction)}};
 }
 J joint(const std::string& to) {
   return {{"type", "FixedJoint2D"}, {"connectedBody", to}};
@@ -156,6 +161,7 @@ J outlineMarks(float size) {
 
 struct Side {
   std::string body, weapon, wheel;  // layers
+  float wheelFriction;
   J bodyColor, trimColor, riderColor, weaponColor, tireColor;
   bool enemy;
 };
@@ -187,7 +193,7 @@ J wheel(const Side& side, const std::string& name, float x, float y, float diame
   J w = object(name, x, y);
   w["scale"] = vec(diameter, diameter, diameter);
   w["layer"] = side.wheel;
-  J comps = partComponents(circle(0.5f), 0.6f, {{"hp", round3(hp)}});
+  J comps = partComponents(circle(0.5f, side.wheelFriction), 0.6f, {{"hp", round3(hp)}});
   comps.push_back({{"type", "WheelVisual"},
                    {"tire", name + "/wheel2/Cylinder.001"},
                    {"rim", name + "/wheel2/rim"}});
@@ -260,6 +266,7 @@ Side playerSide() {
   s.body = "PlayerLayer";
   s.weapon = "PlayerWeaponLayer";
   s.wheel = "PlayerLayer";
+  s.wheelFriction = kPlayerWheelFriction;
   s.bodyColor = color(0.16f, 0.45f, 0.95f);
   s.trimColor = color(0.12f, 0.2f, 0.42f);
   s.riderColor = color(0.95f, 0.78f, 0.3f);
@@ -328,6 +335,7 @@ struct Design {
   float lanceAngle;
   float lanceLength;
   bool poking;
+  float post;  // raises the seat above the deck
 };
 
 std::vector<Design> designs() {
@@ -345,6 +353,9 @@ std::vector<Design> designs() {
     d.lanceAngle = rng.uniform(-15, 25);
     d.lanceLength = rng.uniform(1.6f, 2.6f);
     d.poking = i % 5 == 3;
+    // Up where the player's lance comes: fights end by strikes and spills as well as by a
+    // shove over the edge.
+    d.post = 0.8f;
     out.push_back(d);
   }
   return out;
@@ -355,6 +366,7 @@ Side enemySide(float hue) {
   s.body = "EnemyLayer";
   s.weapon = "EnemyWeaponLayer";
   s.wheel = "EnemyWeaponLayer";
+  s.wheelFriction = kEnemyWheelFriction;
   s.bodyColor = hsv(hue, 0.75f, 0.9f);
   s.trimColor = hsv(hue + 0.08f, 0.6f, 0.45f);
   s.riderColor = hsv(hue + 0.5f, 0.5f, 0.95f);
@@ -366,11 +378,20 @@ Side enemySide(float hue) {
 
 struct Strength {
   float hp, damage;
+  float drive;  // the opponent's push on flat ground, as a multiple of its tires' grip
 };
+
+float massOf(const J& parts) {
+  float m = 0;
+  for (const J& p : parts)
+    for (const J& c : p["components"])
+      if (c["type"] == "Rigidbody2D") m += c["mass"].get<float>();
+  return m;
+}
 
 /// An opponent-style cart facing +x; the level manager mirrors it to face the player. Every
 /// part holds on by a joint of its own: wheels to the deck, the deck piece by piece, the seat
-/// to the deck, the lance to the seat (a poking lance is held by the seat instead).
+/// and its post to the deck, the lance to the seat (a poking lance is held by the seat instead).
 J enemyCart(const std::string& name, const Design& d, const Side& side, Strength st, bool boss) {
   J root = object(name);
   root["layer"] = "EnemyLayer";
@@ -446,7 +467,21 @@ J enemyCart(const std::string& name, const Design& d, const Side& side, Strength
   // Seat over the second deck piece from the back.
   const int seatOn = std::min(1, deckCount - 1);
   const float seatX = -deckLen / 2 + 0.3f + 0.65f * static_cast<float>(seatOn);
-  const float seatY = deckY + 0.15f + kGap + 0.2f;
+  // A raised seat stands on a thin post.
+  const float post = d.post, postWidth = 0.1f;
+  const float seatY = deckY + 0.15f + kGap + post + 0.2f;
+  if (post > 0) {
+    J p = object("Post", seatX, deckY + 0.15f + post / 2);
+    p["layer"] = side.body;
+    const float h = post - 2 * kGap;
+    J comps = partComponents(box(postWidth, h), 0.3f,
+                             {{"hp", round3(st.hp * 1.2f)}, {"damage", round3(st.damage)}});
+    comps.push_back(joint(deckName(seatOn)));
+    p["components"] = comps;
+    add(p, visual("mesh", kBox, side.trimColor, postWidth, h, 0.4f));
+    parts.push_back(std::move(p));
+    pieces.push_back("Post");
+  }
   J s = seat(side, seatX, seatY, st.hp * 1.5f, st.damage);
   s["components"].push_back(joint(deckName(seatOn)));
   if (d.poking) s["components"].push_back(joint("Lance"));
@@ -479,8 +514,11 @@ J enemyCart(const std::string& name, const Design& d, const Side& side, Strength
   parts.push_back(
       lance(side, lanceX, seatY + lift, lanceLen, angle, d.poking, "Seat", st.damage * 2));
 
+  // Sliding tires hold the cart back by their grip on its whole weight; the driver must beat it.
+  const float grip = std::sqrt(side.wheelFriction * kFloorFriction) * massOf(parts) * kGravity;
+  const float thrust = st.drive * grip / (kEnemyDriveShare * static_cast<float>(d.wheels));
   root["components"] = J::array({{{"type", "Cart"},
-                                  {"thrust", round3(boss ? 30.0f : 14 + st.damage * 2)},
+                                  {"thrust", round3(thrust)},
                                   {"wheels", wheels},
                                   {"weapons", J::array({"Lance"})},
                                   {"seat", "Seat"},
@@ -508,8 +546,9 @@ J arena(const Arena& a) {
   J floor = object("Floor", mid, -1.02f);
   floor["layer"] = "Ground";
   floor["tag"] = "Ground";
-  floor["components"] = J::array(
-      {{{"type", "BoxCollider2D"}, {"size", J::array({round3(width), 2})}, {"friction", 0.9}}});
+  floor["components"] = J::array({{{"type", "BoxCollider2D"},
+                                   {"size", J::array({round3(width), 2})},
+                                   {"friction", round3(kFloorFriction)}}});
   add(floor, visual("Soil", kBox, a.ground, width, 2, 6, 0, 0, 2.5f));
   add(floor, visual("Grass", kBox, a.grass, width, 0.12f, 6, 0, 0.96f, 2.5f));
   add(root, std::move(floor));
@@ -525,7 +564,7 @@ J arena(const Arena& a) {
           J::array({{{"type", "PolygonCollider2D"},
                      {"points", J::array({J::array({-halfWidth, 0}), J::array({0, round3(height)}),
                                           J::array({halfWidth, 0})})},
-                     {"friction", 0.9}}});
+                     {"friction", round3(kFloorFriction)}}});
       add(hill, visual("mesh", kSphere, a.grass, 2 * halfWidth, 2 * height, 5, 0, 0, 2.5f));
       add(root, std::move(hill));
     }
@@ -634,7 +673,9 @@ int main(int argc, char** argv) {
   for (int n = 0; n < kEnemyTemplates; ++n) {
     const Design& d = all[static_cast<size_t>(n % static_cast<int>(all.size()))];
     const float hue = std::fmod(0.618034f * static_cast<float>(n) + 0.05f, 1.0f);
-    const Strength st{40 + 1.5f * static_cast<float>(n), 0.8f + static_cast<float>(n) / 90.0f};
+    const float t = static_cast<float>(n) / static_cast<float>(kEnemyTemplates - 1);
+    const Strength st{40 + 1.5f * static_cast<float>(n), 0.8f + static_cast<float>(n) / 90.0f,
+                      1.5f + 0.5f * t};
     const std::string name = "EnemyCart_" + std::to_string(n);
     put("Prefabs/Enemies/" + name, enemyCart(name, d, enemySide(hue), st, false));
   }
@@ -645,17 +686,19 @@ int main(int argc, char** argv) {
     d.lanceLength = 1.4f + 0.1f * static_cast<float>(i);
     d.lanceAngle = -5;
     d.lanceLift = 0;
+    d.post = 0;  // the seat low, where the player's lance meets it
     const std::string name = "Opener_" + std::to_string(i);
     put("Prefabs/Scripted/" + name,
         enemyCart(name, d, enemySide(0.08f + 0.18f * static_cast<float>(i)),
-                  {25 + 5.0f * static_cast<float>(i), 0.5f}, false));
+                  {25 + 5.0f * static_cast<float>(i), 0.5f, 1.5f}, false));
   }
   for (int i = 0; i < 3; ++i) {
     Design d = all[static_cast<size_t>(5 + i * 7)];
     d.poking = false;
     const std::string name = "Boss_" + std::to_string(i);
-    J boss = enemyCart(name, d, enemySide(0.95f - 0.12f * static_cast<float>(i)),
-                       {300 + 150.0f * static_cast<float>(i), 3 + static_cast<float>(i)}, true);
+    J boss =
+        enemyCart(name, d, enemySide(0.95f - 0.12f * static_cast<float>(i)),
+                  {300 + 150.0f * static_cast<float>(i), 3 + static_cast<float>(i), 2.0f}, true);
     boss["components"].push_back({{"type", "Boss"}, {"arenaID", i % 2}});
     put("Prefabs/Bosses/" + name, boss);
   }
@@ -664,15 +707,15 @@ int main(int argc, char** argv) {
   // for being shoved back until the opponent turns; less behind the opponent, so that a cart
   // pushed there goes over the edge instead of holding a stand-off.
   const Arena arenas[] = {
-      {"Arena_Meadow", -17, 25, color(0.55f, 0.8f, 0.98f), color(0.45f, 0.3f, 0.18f),
+      {"Arena_Meadow", -20, 25, color(0.55f, 0.8f, 0.98f), color(0.45f, 0.3f, 0.18f),
        color(0.35f, 0.7f, 0.25f), false},
-      {"Arena_Dunes", -15, 24, color(0.98f, 0.82f, 0.6f), color(0.75f, 0.58f, 0.35f),
+      {"Arena_Dunes", -18, 24, color(0.98f, 0.82f, 0.6f), color(0.75f, 0.58f, 0.35f),
        color(0.9f, 0.75f, 0.45f), true},
-      {"Arena_Frost", -16, 23, color(0.7f, 0.82f, 0.95f), color(0.5f, 0.55f, 0.65f),
+      {"Arena_Frost", -19, 23, color(0.7f, 0.82f, 0.95f), color(0.5f, 0.55f, 0.65f),
        color(0.92f, 0.96f, 1.0f), false},
-      {"BossArena_Forge", -14, 22, color(0.35f, 0.15f, 0.2f), color(0.25f, 0.2f, 0.2f),
+      {"BossArena_Forge", -17, 22, color(0.35f, 0.15f, 0.2f), color(0.25f, 0.2f, 0.2f),
        color(0.85f, 0.3f, 0.1f), false},
-      {"BossArena_Storm", -14, 22, color(0.25f, 0.28f, 0.4f), color(0.3f, 0.3f, 0.35f),
+      {"BossArena_Storm", -17, 22, color(0.25f, 0.28f, 0.4f), color(0.3f, 0.3f, 0.35f),
        color(0.45f, 0.5f, 0.6f), true},
   };
   for (const Arena& a : arenas)
