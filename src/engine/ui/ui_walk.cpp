@@ -69,14 +69,15 @@ std::vector<Canvas*> canvasesInDrawOrder(Engine& engine, const std::vector<Ref<C
     std::reverse(place.begin(), place.end());
     entries.push_back({c, std::move(place)});
   }
-  std::sort(entries.begin(), entries.end(),
-            [](const Entry& a, const Entry& b) { return a.place < b.place; });
+  // Sort order first; at equal order, the active scene before the persistent one, each in
+  // hierarchy order.
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    const int oa = a.canvas->sortOrder(), ob = b.canvas->sortOrder();
+    return oa != ob ? oa < ob : a.place < b.place;
+  });
   std::vector<Canvas*> out;
   for (const Entry& e : entries)
     out.push_back(e.canvas);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortOrder() < b->sortOrder();
-  });
   return out;
 }
 
