@@ -17,7 +17,7 @@ void EnemyController::start() {
   GameController* gc = GameController::inst.get();
   if (gc && gc->levelManager && gc->levelManager->player)
     playerController = gc->levelManager->player->gameObject().getComponent<PlayerController>();
-  mult = 0.5f;
+  mult = kFightMult;
   const ABTestManager* ab = ABTestManager::instance.get();
   if (ab && ab->incremental && gc && gc->upgradeManager) {
     const UpgradeManager& um = *gc->upgradeManager;

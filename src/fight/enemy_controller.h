@@ -19,6 +19,8 @@ class EnemyController : public ComponentT<EnemyController> {
   /// Reaction time to a reversal of the player, real seconds.
   static constexpr float kMinDelay = 0.1f;
   static constexpr float kMaxDelay = 0.5f;
+  /// The share of the cart's thrust each live wheel gets in every fight (`mult` after set-up).
+  static constexpr float kFightMult = 0.5f;
 
   Ref<Cart> cart;
   Ref<PlayerController> playerController;

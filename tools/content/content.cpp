@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "engine/core/image.h"
+#include "engine/physics/physics_world2d.h"
 #include "engine/render/image_io.h"
+#include "fight/enemy_controller.h"
 
 namespace {
 
@@ -133,9 +135,6 @@ J box(float w, float h) {
 constexpr float kPlayerWheelFriction = 0.25f;
 constexpr float kEnemyWheelFriction = 0.05f;
 constexpr float kFloorFriction = 0.9f;
-constexpr float kGravity = 9.81f;
-// The opponent's driver pushes each live wheel with this share of the cart's thrust.
-constexpr float kEnemyDriveShare = 0.5f;
 
 J circle(float r, float friction) {
   return {{"type", "CircleCollider2D"}, {"radius", round3(r)}, {"friction", round3(friction)}};
@@ -515,8 +514,10 @@ J enemyCart(const std::string& name, const Design& d, const Side& side, Strength
       lance(side, lanceX, seatY + lift, lanceLen, angle, d.poking, "Seat", st.damage * 2));
 
   // Sliding tires hold the cart back by their grip on its whole weight; the driver must beat it.
-  const float grip = std::sqrt(side.wheelFriction * kFloorFriction) * massOf(parts) * kGravity;
-  const float thrust = st.drive * grip / (kEnemyDriveShare * static_cast<float>(d.wheels));
+  const float gravity = -ink::PhysicsWorldDef{}.gravity.y;
+  const float grip = std::sqrt(side.wheelFriction * kFloorFriction) * massOf(parts) * gravity;
+  const float thrust =
+      st.drive * grip / (ink::EnemyController::kFightMult * static_cast<float>(d.wheels));
   root["components"] = J::array({{{"type", "Cart"},
                                   {"thrust", round3(thrust)},
                                   {"wheels", wheels},
