@@ -36,8 +36,12 @@ std::string decimal(float v) {
   return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
+// Towards zero, except that a value a rounding error away from a whole number is that number:
+// on a scaled screen the window comes back as 1079.9999 units, not 1080.
 int truncated(float v) {
-  return static_cast<int>(std::trunc(v));
+  constexpr float kRoundingError = 0.01f;
+  const float whole = std::round(v);
+  return static_cast<int>(std::abs(v - whole) < kRoundingError ? whole : std::trunc(v));
 }
 
 }  // namespace

@@ -26,8 +26,9 @@ ServiceHub& addSystems(test::TestEngine& t) {
 
 /// A 1080x1920 canvas with one slot laid out from its lower-left corner.
 struct SlotWorld {
-  explicit SlotWorld(RectLayout layout, Vec2 scale = {1, 1}) {
+  explicit SlotWorld(RectLayout layout, Vec2 scale = {1, 1}, Vec2 screen = {1080, 1920}) {
     hub = &addSystems(t);
+    t->setScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
     t.start([&](Scene& s) {
       GameObject& canvas = addCanvas(s, "Canvas");
       GameObject& o = addUiObject(s, "slot", canvas, layout);
@@ -54,6 +55,7 @@ struct MappingCase {
   RectLayout layout;
   Vec2 scale;
   SlotRect expected;
+  Vec2 screen{1080, 1920};
 };
 
 void PrintTo(const MappingCase& c, std::ostream* os) {
@@ -64,7 +66,7 @@ class SlotMapping : public testing::TestWithParam<MappingCase> {};
 
 TEST_P(SlotMapping, SendsTheSixNumbers) {
   const MappingCase& c = GetParam();
-  SlotWorld w(c.layout, c.scale);
+  SlotWorld w(c.layout, c.scale, c.screen);
   ASSERT_EQ(w.ads().size(), 1u);
   const auto& ad = w.ads()[0];
   EXPECT_EQ(ad.placement, "load_msg");
@@ -90,7 +92,18 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"HalfScale",
                     fromLowerLeft({0, 0}, {600, 300}),
                     {0.5f, 0.5f},
-                    {600, 300, 0, 3540, 2160, 3840}}),
+                    {600, 300, 0, 3540, 2160, 3840}},
+        // The canvas is scaled to the screen: whole units must stay whole.
+        MappingCase{"ScaledScreen",
+                    fromLowerLeft({40, 175}, {1000, 220}),
+                    {1, 1},
+                    {1000, 220, 40, 1525, 1080, 1920},
+                    {720, 1280}},
+        MappingCase{"ScaledScreenWide",
+                    fromLowerLeft({40, 175}, {1000, 220}),
+                    {1, 1},
+                    {1000, 220, 40, 1525, 1440, 1920},
+                    {1536, 2048}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdSlot, LogsTheMappingAndHidesItsMarker) {
