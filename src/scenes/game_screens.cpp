@@ -239,8 +239,8 @@ void addUpgradeRow(Scene& scene, GameObject& panel, UpgradeManager& um) {
 // Coins flying out from a point and shrinking away; they play each time the burst is shown. The
 // ring grows (which carries the coins outwards) while each coin pops up and then shrinks.
 GameObject& addCoinBurst(Scene& scene, Pictures& pics, const std::string& name, GameObject& parent,
-                         int coins, float reach) {
-  GameObject& burst = addUiObject(scene, name, parent, centred({.5f, .5f}, {10, 10}, {0, 120}));
+                         int coins, float reach, Vec2 at) {
+  GameObject& burst = addUiObject(scene, name, parent, centred({.5f, .5f}, {10, 10}, at));
   auto playOnEnable = [](GameObject& go, AnimTrack track) {
     AnimationClip clip;
     clip.name = "Burst";
@@ -287,8 +287,8 @@ void addOfflinePopup(Scene& scene, Pictures& pics, GameObject& layer, OfflineEar
   bind(addButton(scene, "btnClaim", box, centred({.5f, 0}, {420, 120}, {0, 100}), "领取", 56, kGo),
        v, &OfflineEarningsView::ClaimBtn);
   v.view = &popup;
-  v.coinsParticles = &addCoinBurst(scene, pics, "coinsParticles", layer, 8, 260);
-  v.bigCoinsParticles = &addCoinBurst(scene, pics, "bigCoinsParticles", layer, 16, 420);
+  v.coinsParticles = &addCoinBurst(scene, pics, "coinsParticles", layer, 8, 260, {0, 120});
+  v.bigCoinsParticles = &addCoinBurst(scene, pics, "bigCoinsParticles", layer, 16, 420, {0, 120});
 }
 
 }  // namespace
@@ -374,6 +374,8 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
                    "play_moneyCaption");
   ui.scoreText =
       &addText(scene, "scoreText", play, centred({.5f, 1}, {300, 60}, {0, -330}), "0", 40);
+  // Nothing shows a score until one is written.
+  ui.scoreText->gameObject().setActive(false);
   ui.play_bossBanner = &bossBanner(scene, pics, "play_bossBanner", play, -420);
   Button& playRestart = addButton(scene, "play_restartBtn", play,
                                   centred({1, 0}, {240, 120}, {-150, 120}), "重来", 48, kCalm);
@@ -462,14 +464,9 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
                            "下一关", 80, kGo);
   ui.win_NextButton = &next.gameObject();
   bind(next, gc, &GameController::NextLevel);
-  GameObject& burst =
-      addUiObject(scene, "win_tripleCoinParticles", win, centred({.5f, .5f}, {600, 300}, {0, 330}));
-  for (int i = 0; i < 7; ++i)
-    addPicture(scene, "coin" + std::to_string(i), burst,
-               centred({.5f, .5f}, {90, 90}, {-270.0f + 90.0f * i, (i % 2) * 80.0f - 40}),
-               pics("coin"));
-  burst.setActive(false);
-  ui.win_tripleCoinParticles = &burst;
+  // Flies out from the reward and is gone before Next shows.
+  ui.win_tripleCoinParticles =
+      &addCoinBurst(scene, pics, "win_tripleCoinParticles", win, 12, 380, {0, 330});
   ui.win_LoadMsgAd = &addMsgAdSlot(scene, "win_LoadMsgAd", win);
 
   // ---- Lose screen.
@@ -495,9 +492,10 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
                                 centred({.5f, .5f}, {520, 170}, {0, -120}), "▶ 再战", 72, kVideo);
   ui.over_centeredRewardedRestartBtn = &centredRv.gameObject();
   bind(centredRv, gc, &GameController::RewardedRestart);
-  bind(addButton(scene, "over_skipBtn", over, centred({.5f, .5f}, {400, 110}, {0, -320}),
-                 "▶ 跳过对手", 48, kVideo),
-       gc, &GameController::RestartSkipOpponent);
+  Button& skip = addButton(scene, "over_skipBtn", over, centred({.5f, .5f}, {400, 110}, {0, -320}),
+                           "▶ 跳过对手", 48, kVideo);
+  ui.over_skipBtn = &skip.gameObject();
+  bind(skip, gc, &GameController::RestartSkipOpponent);
   ui.over_LoadMsgAd = &addMsgAdSlot(scene, "over_LoadMsgAd", over);
 
   // ---- Settings panel.

@@ -60,8 +60,8 @@ void UIManager::describe(Fields<UIManager>& f) {
       "over_restartBtn", &UIManager::over_restartBtn)("over_centeredRestartBtn",
                                                       &UIManager::over_centeredRestartBtn)(
       "over_centeredRewardedRestartBtn", &UIManager::over_centeredRewardedRestartBtn)(
-      "over_LoadMsgAd", &UIManager::over_LoadMsgAd)("cannonPromoShown",
-                                                    &UIManager::cannonPromoShown)(
+      "over_skipBtn", &UIManager::over_skipBtn)("over_LoadMsgAd", &UIManager::over_LoadMsgAd)(
+      "cannonPromoShown", &UIManager::cannonPromoShown)(
       "needPlaqueLevelWin", &UIManager::needPlaqueLevelWin)("DELAY_FOR_BACK_KEY",
                                                             &UIManager::DELAY_FOR_BACK_KEY);
 }
@@ -274,6 +274,7 @@ Sequence UIManager::WaintAndShowLose() {
   show(over_rewardedRestartBtn, v);
   show(over_restartBtn, false);
   show(over_centeredRestartBtn, !v);
+  show(over_skipBtn, v);
   if (v)
     engine().system<Tweens>().delayedCall(
         3, [this] { show(over_restartBtn, true); }, true, this);
@@ -342,7 +343,10 @@ void UIManager::onClickMoreGame() {
 }
 
 void UIManager::UpdateScoreVisual(int amount) {
-  if (scoreText) scoreText->setText(std::to_string(amount));
+  if (!scoreText) return;
+  scoreText->setText(std::to_string(amount));
+  // The label waits hidden until a score is first written.
+  scoreText->gameObject().setActive(true);
 }
 
 void UIManager::UpdateCoinsVisual(int amount) {

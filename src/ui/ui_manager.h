@@ -69,6 +69,8 @@ class UIManager : public ComponentT<UIManager> {
   Ref<GameObject> over_restartBtn;
   Ref<GameObject> over_centeredRestartBtn;
   Ref<GameObject> over_centeredRewardedRestartBtn;
+  /// Lose screen: a video, then a new opponent; offered only while that video is ready.
+  Ref<GameObject> over_skipBtn;
   Ref<MyLoadMsgAd> over_LoadMsgAd;
   bool cannonPromoShown = false;
   bool enterFlag = false;

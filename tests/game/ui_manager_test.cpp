@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "game_fixture.h"
 #include "ui/ui_manager.h"
@@ -254,6 +255,7 @@ TEST(UIManager, LoseScreenWithAndWithoutAVideo) {
     EXPECT_EQ(shown(ui.over_centeredRestartBtn), !v);
     EXPECT_FALSE(shown(ui.over_restartBtn));
     EXPECT_FALSE(shown(ui.over_centeredRewardedRestartBtn));
+    EXPECT_EQ(shown(ui.over_skipBtn), v) << "the skip-opponent video";
     w.seconds(3);
     EXPECT_EQ(shown(ui.over_restartBtn), v) << "the plain restart joins 3 s later";
   }
@@ -305,6 +307,51 @@ TEST(UIManager, WinCoinsRollOnlyForGainsAboveTen) {
   EXPECT_LT(mid, 180);
   w.seconds(2.1);
   EXPECT_EQ(ui.win_moneyCaption->text(), "180");
+}
+
+TEST(UIManager, TripleCoinBurstFliesOutAndIsGone) {
+  GameWorld w;
+  GameController& gc = startWith(w, 3);
+  UIManager& ui = *UIManager::instance;
+  gc.State = States::play;
+  gc.Win();
+  w.seconds(1.1);
+  ASSERT_TRUE(w.click("win_tripleCoinBtn"));
+  for (int f = 0; f < 600 && !shown(ui.win_tripleCoinParticles); ++f)
+    w.frames(1);
+  ASSERT_TRUE(shown(ui.win_tripleCoinParticles));
+  const RectTransform& centre = *ui.win_tripleCoinParticles->getComponent<RectTransform>();
+  // How far out the coins are and how big the largest is, in screen pixels.
+  auto spread = [&] {
+    float reach = 0, size = 0;
+    for (const RectTransform* c :
+         ui.win_tripleCoinParticles->getComponentsInChildren<RectTransform>()) {
+      if (c == &centre) continue;
+      reach =
+          std::max(reach, glm::distance(c->screenRect().center(), centre.screenRect().center()));
+      size = std::max(size, c->screenRect().width);
+    }
+    return std::pair{reach, size};
+  };
+  w.frames(2);
+  const auto [reachAtStart, sizeAtStart] = spread();
+  EXPECT_GT(sizeAtStart, 10) << "the coins show";
+  w.seconds(1.2);
+  const auto [reachAtEnd, sizeAtEnd] = spread();
+  EXPECT_GT(reachAtEnd, reachAtStart * 2) << "the coins fly out";
+  EXPECT_LT(sizeAtEnd, 1) << "and are gone, leaving the reward text clear";
+}
+
+TEST(UIManager, ScoreLabelWaitsUntilAScoreIsWritten) {
+  GameWorld w;
+  GameController& gc = startWith(w, 3);
+  UIManager& ui = *UIManager::instance;
+  ui.OnStartFight();
+  w.frames(1);
+  EXPECT_FALSE(ui.scoreText->gameObject().activeInHierarchy()) << "nothing wrote a score";
+  gc.Score(7);
+  EXPECT_TRUE(ui.scoreText->gameObject().activeInHierarchy());
+  EXPECT_EQ(ui.scoreText->text(), "7");
 }
 
 TEST(UIManager, RankWidgetAndOpponentWidget) {
