@@ -73,6 +73,12 @@ void SimulatedPublisher::dismissInterstitial() {
   interstitial_.clear();
 }
 
+void SimulatedPublisher::dismissPositionedAd(std::string_view placement) {
+  const auto n =
+      std::erase_if(positioned_, [&](const PositionedAd& a) { return a.placement == placement; });
+  if (n > 0) recorder_.record("adDismissed", {{"placement", str(placement)}});
+}
+
 bool SimulatedPublisher::isAdReady(std::string_view placement) {
   const bool ready = adsReady();
   recorder_.record("adReady", {{"placement", str(placement)}, {"answer", ready}});

@@ -82,6 +82,8 @@ class SimulatedPublisher : public PublisherService {
   const std::string& showingInterstitial() const { return interstitial_; }
   /// The player closed the interstitial.
   void dismissInterstitial();
+  /// The player closed the positioned native ad of a placement.
+  void dismissPositionedAd(std::string_view placement);
 
   /// Called by quitApplication(), after it is recorded; the app ends the run there.
   void setQuitHook(std::function<void()> hook) { quitHook_ = std::move(hook); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/render/image_io.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -44,6 +45,19 @@ Button& button(Scene& s, const std::string& name, GameObject& parent, const Rect
   return b;
 }
 
+// "2_ink_golf" -> "Ink Golf": the promo file's name without its order number, in words.
+std::string promoTitle(std::string stem) {
+  const size_t from = stem.find_first_not_of("0123456789_");
+  stem = from == std::string::npos ? std::string() : stem.substr(from);
+  bool wordStart = true;
+  for (char& ch : stem) {
+    if (ch == '_') ch = ' ';
+    if (wordStart && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    wordStart = ch == ' ';
+  }
+  return stem;
+}
+
 ServiceHub& hubOf(Engine& e) {
   return e.system<ServiceHub>();
 }
@@ -61,6 +75,69 @@ ServiceOverlay& ServiceOverlay::create(Engine& engine) {
 void ServiceOverlay::build() {
   Scene& s = *gameObject().scene();
   GameObject& root = gameObject();
+  Engine& e = engine();
+
+  // Drawn in this order: the banner and the native ads under the full-screen ads.
+  // The banner: a strip along the bottom edge.
+  UiImage& banner =
+      panel(s, "ad_banner", root, RectLayout{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 150}},
+            {0.15f, 0.15f, 0.18f, 1});
+  label(s, "ad_banner_text", banner.gameObject(), RectLayout::stretch(), "横幅广告", 44,
+        {0.8f, 0.8f, 0.8f, 1});
+  banner_ = &banner.gameObject();
+  banner.gameObject().setActive(false);
+
+  // Native ads: a card per positioned placement, placed where the SDK maps it: the creative's
+  // picture, its title under an ad mark, and a close control.
+  for (int i = 0; i < kNativeSlots; ++i) {
+    UiImage& card =
+        panel(s, "ad_native" + std::to_string(i), root,
+              RectLayout{{0, 1}, {0, 1}, {0, 1}, {0, 0}, {100, 100}}, {0.98f, 0.95f, 0.86f, 1});
+    GameObject& c = card.gameObject();
+    UiImage& picture =
+        panel(s, "ad_picture", c, RectLayout{{0, 0}, {0.3f, 1}, {0.5f, 0.5f}, {0, 0}, {-16, -16}},
+              {0.85f, 0.82f, 0.75f, 1});
+    picture.setPreserveAspect(true);
+    picture.setRaycastTarget(false);
+    nativePicture_[i] = &picture;
+    label(s, "ad_mark", c, RectLayout{{0.3f, 1}, {0.3f, 1}, {0, 1}, {12, -8}, {90, 44}}, "广告", 30,
+          {0.55f, 0.5f, 0.4f, 1});
+    nativeTitle_[i] =
+        &label(s, "ad_title", c, RectLayout{{0.3f, 0}, {1, 1}, {0, 0.5f}, {12, -20}, {-110, -120}},
+               "", 48, {0.2f, 0.18f, 0.12f, 1});
+    Button& close =
+        button(s, "ad_nativeCloseBtn", c, RectLayout{{1, 1}, {1, 1}, {1, 1}, {-8, -8}, {72, 72}},
+               "×", {0.55f, 0.52f, 0.45f, 1});
+    close.onClick().add([&e, i] {
+      SimulatedPublisher& pub = hubOf(e).simulatedPublisher();
+      const auto& ads = pub.positionedAds();
+      if (i < static_cast<int>(ads.size())) pub.dismissPositionedAd(std::string(ads[i].placement));
+    });
+    native_[i] = &c;
+    c.setActive(false);
+  }
+
+  // An interstitial: a creative over a dimmed screen, closed with its button.
+  UiImage& inter = panel(s, "ad_interstitial", root, RectLayout::stretch(), {0, 0, 0, 0.75f});
+  UiImage& card = panel(s, "ad_card", inter.gameObject(), RectLayout::at({0.5f, 0.5f}, {860, 1200}),
+                        {0.95f, 0.95f, 0.9f, 1});
+  UiImage& picture =
+      panel(s, "ad_picture", card.gameObject(), RectLayout::at({0.5f, 1}, {780, 680}, {0, -80}),
+            {0.85f, 0.82f, 0.75f, 1});
+  picture.setPreserveAspect(true);
+  picture.setRaycastTarget(false);
+  interstitialPicture_ = &picture;
+  label(s, "ad_mark", card.gameObject(), RectLayout::at({0, 1}, {110, 50}, {16, -10}), "广告", 34,
+        {0.55f, 0.5f, 0.4f, 1});
+  interstitialTitle_ =
+      &label(s, "ad_title", card.gameObject(), RectLayout::at({0.5f, 0}, {800, 120}, {0, 320}), "",
+             64, {0.1f, 0.1f, 0.1f, 1});
+  Button& dismiss =
+      button(s, "ad_dismissBtn", card.gameObject(), RectLayout::at({0.5f, 0}, {420, 140}, {0, 120}),
+             "关闭", {0.2f, 0.6f, 1, 1});
+  dismiss.onClick().add([&e] { hubOf(e).simulatedPublisher().dismissInterstitial(); });
+  interstitial_ = &inter.gameObject();
+  inter.gameObject().setActive(false);
 
   // The rewarded video: the whole screen, so nothing of the game can be pressed through it.
   UiImage& video = panel(s, "ad_video", root, RectLayout::stretch(), {0.05f, 0.05f, 0.08f, 0.97f});
@@ -79,44 +156,9 @@ void ServiceOverlay::build() {
   clip_->setRaycastTarget(false);
   clipPlayer_ = &clip.addComponent<VideoPlayer>();
   clipPlayer_->setEnabled(false);
-  Engine& e = engine();
   close.onClick().add([&e] { hubOf(e).simulatedPublisher().closeVideoEarly(); });
   video_ = &video.gameObject();
   video.gameObject().setActive(false);
-
-  // An interstitial: a card over a dimmed screen, closed with its button.
-  UiImage& inter = panel(s, "ad_interstitial", root, RectLayout::stretch(), {0, 0, 0, 0.75f});
-  UiImage& card = panel(s, "ad_card", inter.gameObject(), RectLayout::at({0.5f, 0.5f}, {860, 1200}),
-                        {0.95f, 0.95f, 0.9f, 1});
-  interstitialCaption_ =
-      &label(s, "ad_caption", card.gameObject(), RectLayout::at({0.5f, 0.5f}, {800, 200}, {0, 200}),
-             "插屏广告", 64, {0.1f, 0.1f, 0.1f, 1});
-  Button& dismiss =
-      button(s, "ad_dismissBtn", card.gameObject(), RectLayout::at({0.5f, 0}, {420, 140}, {0, 120}),
-             "关闭", {0.2f, 0.6f, 1, 1});
-  dismiss.onClick().add([&e] { hubOf(e).simulatedPublisher().dismissInterstitial(); });
-  interstitial_ = &inter.gameObject();
-  inter.gameObject().setActive(false);
-
-  // The banner: a strip along the bottom edge.
-  UiImage& banner =
-      panel(s, "ad_banner", root, RectLayout{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 150}},
-            {0.15f, 0.15f, 0.18f, 1});
-  label(s, "ad_banner_text", banner.gameObject(), RectLayout::stretch(), "横幅广告", 44,
-        {0.8f, 0.8f, 0.8f, 1});
-  banner_ = &banner.gameObject();
-  banner.gameObject().setActive(false);
-
-  // Native ads: a stand-in card per positioned placement, placed where the SDK maps it.
-  for (int i = 0; i < kNativeSlots; ++i) {
-    UiImage& card =
-        panel(s, "ad_native" + std::to_string(i), root,
-              RectLayout{{0, 1}, {0, 1}, {0, 1}, {0, 0}, {100, 100}}, {0.98f, 0.93f, 0.75f, 1});
-    nativeCaption_[i] = &label(s, "ad_native_text", card.gameObject(), RectLayout::stretch(),
-                               "原生广告", 44, {0.3f, 0.25f, 0.1f, 1});
-    native_[i] = &card.gameObject();
-    card.gameObject().setActive(false);
-  }
 
   // The cohort debug menu: one button per cohort, and one for none.
   UiImage& menu = panel(s, "cohort_menu", root, RectLayout::stretch(), {0, 0, 0, 0.85f});
@@ -148,10 +190,44 @@ void ServiceOverlay::lateUpdate() {
     countdown_->setText(std::to_string(static_cast<int>(std::ceil(pub.videoSecondsLeft()))) + " s");
   const std::string& inter = pub.showingInterstitial();
   if (interstitial_) interstitial_->setActive(!inter.empty() && !video);
-  if (interstitialCaption_ && !inter.empty()) interstitialCaption_->setText("插屏广告 " + inter);
+  if (!inter.empty())
+    showCreative(1, hub->config().promoFolder, interstitialPicture_.get(),
+                 interstitialTitle_.get());
   if (banner_) banner_->setActive(pub.isBannerShown());
   if (cohortMenu_) cohortMenu_->setActive(hub->simulatedAnalytics().isCohortMenuOpen());
-  placeNativeAds(pub);
+  placeNativeAds(pub, hub->config().promoFolder);
+}
+
+const std::vector<ServiceOverlay::Creative>& ServiceOverlay::creatives(
+    const std::filesystem::path& promoFolder) {
+  if (creativesRead_) return creatives_;
+  creativesRead_ = true;
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& f : std::filesystem::directory_iterator(promoFolder, ec))
+    if (f.path().extension() == ".png" && f.is_regular_file(ec)) files.push_back(f.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) {
+    std::string error;
+    ImagePtr picture = loadImage(f, error);
+    if (!picture) {
+      engine().log().warning("ad creative skipped: " + error);
+      continue;
+    }
+    creatives_.push_back({std::move(picture), promoTitle(f.stem().string())});
+  }
+  return creatives_;
+}
+
+void ServiceOverlay::showCreative(size_t index, const std::filesystem::path& promoFolder,
+                                  UiImage* picture, Text* title) {
+  const auto& all = creatives(promoFolder);
+  const Creative* c = all.empty() ? nullptr : &all[index % all.size()];
+  if (picture) {
+    picture->setSprite(c ? c->picture : nullptr);
+    picture->setColor(c ? Color{1, 1, 1, 1} : Color{0.85f, 0.82f, 0.75f, 1});
+  }
+  if (title) title->setText(c ? c->title : "精彩游戏");
 }
 
 void ServiceOverlay::playClip(bool on, const std::filesystem::path& promoFolder) {
@@ -169,7 +245,8 @@ void ServiceOverlay::playClip(bool on, const std::filesystem::path& promoFolder)
   clip_->setEnabled(static_cast<bool>(clip_->texture()));
 }
 
-void ServiceOverlay::placeNativeAds(const SimulatedPublisher& pub) {
+void ServiceOverlay::placeNativeAds(const SimulatedPublisher& pub,
+                                    const std::filesystem::path& promoFolder) {
   const auto& ads = pub.positionedAds();
   const Vec2 screen{static_cast<float>(engine().screenWidth()),
                     static_cast<float>(engine().screenHeight())};
@@ -188,7 +265,8 @@ void ServiceOverlay::placeNativeAds(const SimulatedPublisher& pub) {
       r->setAnchoredPosition({ad.x * sx / perUnit, -ad.y * sy / perUnit});
       r->setSizeDelta({ad.width * sx / perUnit, ad.height * sy / perUnit});
     }
-    if (nativeCaption_[i]) nativeCaption_[i]->setText("原生广告 " + ad.placement);
+    showCreative(static_cast<size_t>(i), promoFolder, nativePicture_[i].get(),
+                 nativeTitle_[i].get());
   }
 }
 
