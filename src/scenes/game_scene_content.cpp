@@ -106,7 +106,8 @@ GameObject& previewHolder(Scene& scene) {
   loading.addComponent<MeshRenderer>().setMesh(MeshKind::Sphere);
   loading.getComponent<MeshRenderer>()->material().color = {0.6f, 0.6f, 0.65f, 1};
   GameObject& name = scene.createObject("OpponentName", &thumb.transform());
-  name.transform().setLocalPosition({0, 0.5f, 0});
+  // Below the lowest wheel a preview cart can have, so that the two never meet.
+  name.transform().setLocalPosition({0, -0.1f, 0});
   WorldText& text = name.addComponent<WorldText>();
   text.setText("Loading");
   text.setFontSize(64);

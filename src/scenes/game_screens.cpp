@@ -92,8 +92,9 @@ void bind(Button& button, T& target, void (T::*op)()) {
 // A message-ad slot along the bottom of a layer; its marker picture shows only in the layout.
 MyLoadMsgAd& addMsgAdSlot(Scene& scene, const std::string& name, GameObject& layer) {
   // Above the banner strip and below every control of its screen.
-  UiImage& mark = addPanel(scene, name, layer,
-                           RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, 175}, {-80, 220}}, kShade);
+  UiImage& mark =
+      addPanel(scene, name, layer,
+               RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, kBannerStrip + 25}, {-80, 220}}, kShade);
   mark.setRaycastTarget(false);
   return mark.gameObject().addComponent<MyLoadMsgAd>();
 }
@@ -131,15 +132,14 @@ RichText& addCoinPill(Scene& scene, Pictures& pics, const std::string& name, Gam
              RectLayout{{0, .5f}, {0, .5f}, {0, .5f}, {12, 0}, {84, 84}}, pics("coin"));
   RichText& caption =
       addRichText(scene, captionName, pill.gameObject(),
-                  RectLayout{{0, 0}, {1, 1}, {.5f, .5f}, {40, 0}, {-100, 0}}, "0", 54, kAccent);
+                  RectLayout{{0, 0}, {1, 1}, {.5f, .5f}, {50, 0}, {-120, 0}}, "0", 54, kAccent);
   return caption;
 }
 
 GameObject& bossBanner(Scene& scene, Pictures& pics, const std::string& name, GameObject& parent,
-                       float y) {
-  UiImage& b =
-      addPicture(scene, name, parent, centred({.5f, 1}, {760, 190}, {0, y}), pics("boss_banner"));
-  addText(scene, "caption", b.gameObject(), RectLayout::stretch(), "BOSS 战", 72, kPaper);
+                       const RectLayout& layout, int fontSize) {
+  UiImage& b = addPicture(scene, name, parent, layout, pics("boss_banner"));
+  addText(scene, "caption", b.gameObject(), RectLayout::stretch(), "BOSS 战", fontSize, kPaper);
   b.gameObject().setActive(false);
   return b.gameObject();
 }
@@ -278,7 +278,7 @@ void addOfflinePopup(Scene& scene, Pictures& pics, GameObject& layer, OfflineEar
   addText(scene, "subtitle", box, centred({.5f, 1}, {760, 70}, {0, -170}), "你不在时赚到了", 48,
           kPaper);
   addPicture(scene, "coin", box, centred({.5f, .5f}, {130, 130}, {-150, 40}), pics("coin"));
-  v.coinsText = &addRichText(scene, "coinsText", box, centred({.5f, .5f}, {360, 130}, {80, 40}),
+  v.coinsText = &addRichText(scene, "coinsText", box, centred({.5f, .5f}, {360, 130}, {100, 40}),
                              "0", 100, kAccent);
   Button& triple = addButton(scene, "btnClaim_x3", box, centred({.5f, 0}, {600, 150}, {0, 270}),
                              "▶ 三倍领取", 64, kVideo);
@@ -310,13 +310,16 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
                            "更多", 40, kCalm);
   ui.btnMoreGame = &more.gameObject();
   bind(more, ui, &UIManager::onClickMoreGame);
-  ui.draw_bossBanner = &bossBanner(scene, pics, "draw_bossBanner", draw, -250);
+  // Under the opponent's preview, which sits in the drawing view and so moves with the screen's
+  // centre; the hint for new players takes the same place (never both at once).
+  ui.draw_bossBanner = &bossBanner(scene, pics, "draw_bossBanner", draw,
+                                   centred({.5f, .5f}, {560, 140}, {0, 350}), 60);
   addPromoWidget(scene, draw);
-  Button& reset = addButton(scene, "btnResetRV", draw, centred({1, .5f}, {300, 110}, {-170, 260}),
+  Button& reset = addButton(scene, "btnResetRV", draw, centred({1, .5f}, {300, 110}, {-170, 190}),
                             "▶ 换对手", 44, kVideo);
   ui.btnResetRV = &reset.gameObject();
   bind(reset, ui, &UIManager::ResetRV);
-  Button& cannon = addButton(scene, "btnRVCannon", draw, centred({1, .5f}, {300, 110}, {-170, 130}),
+  Button& cannon = addButton(scene, "btnRVCannon", draw, centred({1, .5f}, {300, 110}, {-170, 60}),
                              "▶ 加大炮", 44, kVideo);
   ui.btnRVCannon = &cannon.gameObject();
   ui.draw_RVButtons = {ui.btnRVCannon};
@@ -327,8 +330,9 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
                         centred({.5f, 0}, {300, 60}, {0, -40}), "大炮更强!", 36, kAccent);
   ui.draw_cannonPromo = &promo.gameObject();
   // Above the banner strip at the bottom.
-  GameObject& upgrades = addUiObject(scene, "upgradePanel", draw,
-                                     RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, 170}, {-80, 250}});
+  GameObject& upgrades =
+      addUiObject(scene, "upgradePanel", draw,
+                  RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, kBannerStrip + 20}, {-80, 250}});
   upgrades.setActive(false);
   ui.upgradePanel = &upgrades;
   if (UpgradeManager* um = scene.findObjectOfType<UpgradeManager>(true))
@@ -341,7 +345,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
                              centred({0, 0}, {220, 130}, {150, 420}), "重画", 52, kCalm);
   ui.draw_restartBtn = &redraw.gameObject();
   if (Draw* d = scene.findObjectOfType<Draw>(true)) bind(redraw, *d, &Draw::ClrScr);
-  Text& hint = addText(scene, "tutorial", draw, centred({.5f, .5f}, {900, 120}, {0, 330}),
+  Text& hint = addText(scene, "tutorial", draw, centred({.5f, .5f}, {600, 100}, {0, 350}),
                        "用手指画一辆战车!", 64, kInk);
   gc.tutorialObject = &hint.gameObject();
 
@@ -376,9 +380,11 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
       &addText(scene, "scoreText", play, centred({.5f, 1}, {300, 60}, {0, -330}), "0", 40);
   // Nothing shows a score until one is written.
   ui.scoreText->gameObject().setActive(false);
-  ui.play_bossBanner = &bossBanner(scene, pics, "play_bossBanner", play, -420);
-  Button& playRestart = addButton(scene, "play_restartBtn", play,
-                                  centred({1, 0}, {240, 120}, {-150, 120}), "重来", 48, kCalm);
+  ui.play_bossBanner = &bossBanner(scene, pics, "play_bossBanner", play,
+                                   centred({.5f, 1}, {760, 190}, {0, -420}), 72);
+  Button& playRestart =
+      addButton(scene, "play_restartBtn", play,
+                centred({1, 0}, {240, 120}, {-150, kBannerStrip + 80}), "重来", 48, kCalm);
   ui.play_restartBtn = &playRestart.gameObject();
   bind(playRestart, gc, &GameController::RestartWhilePlay);
 
@@ -386,7 +392,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   GameObject& welcome = addLayer(scene, "WelcomeLayer", canvas);
   ui.WelcomeLayer = &welcome;
   UiImage& card =
-      addPanel(scene, "card", welcome, centred({.5f, 1}, {760, 260}, {0, -520}), kPanel);
+      addPanel(scene, "card", welcome, centred({.5f, 1}, {760, 260}, {0, -730}), kPanel);
   card.setRaycastTarget(false);
   // The layer stays up for the whole fight; its card pops in, holds, and shrinks away.
   AnimationClip greet;
@@ -406,7 +412,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   GameObject& win = addLayer(scene, "WinLayer", canvas);
   ui.WinLayer = &win;
   addShade(scene, win);
-  addText(scene, "title", win, centred({.5f, 1}, {900, 160}, {0, -260}), "胜利!", 130, kAccent);
+  addText(scene, "title", win, centred({.5f, 1}, {900, 160}, {0, -240}), "胜利!", 130, kAccent);
   ui.win_moneyCaption = &addCoinPill(scene, pics, "win_coins", win,
                                      centred({0, 1}, {340, 110}, {200, -90}), "win_moneyCaption");
   GameObject& coinsPanel =
@@ -441,15 +447,18 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
                {150, 150});
   addRichText(scene, "FirstLevel", bar, centred({0, 0}, {150, 60}, {75, -20}), "0", 48);
   addRichText(scene, "LastLevel", bar, centred({1, 0}, {150, 60}, {-75, -20}), "10", 48);
+  // The rank-up strip sits between the title and the reward, clear of every button below.
   GameObject& rankUp =
-      addPanel(scene, "win_rankUp", win, centred({.5f, .5f}, {560, 520}, {0, -330}), kPanel)
+      addPanel(scene, "win_rankUp", win, centred({.5f, 1}, {760, 200}, {0, -430}), kPanel)
           .gameObject();
   ui.win_rankUp = &rankUp;
-  addText(scene, "title", rankUp, centred({.5f, 1}, {520, 90}, {0, -60}), "段位提升!", 64, kAccent);
-  addRankIcons(scene, pics, addUiObject(scene, "Icon", rankUp, centred({.5f, .5f}, {260, 260})),
-               {260, 260});
+  addRankIcons(scene, pics,
+               addUiObject(scene, "Icon", rankUp, centred({0, .5f}, {170, 170}, {105, 0})),
+               {170, 170});
+  addText(scene, "title", rankUp, centred({.5f, 1}, {500, 90}, {95, -55}), "段位提升!", 64,
+          kAccent);
   ui.win_rankText =
-      &addRichText(scene, "win_rankText", rankUp, centred({.5f, 0}, {520, 90}, {0, 60}), "0", 72);
+      &addRichText(scene, "win_rankText", rankUp, centred({.5f, 0}, {500, 90}, {95, 55}), "0", 72);
   GameObject& rvButtons =
       addUiObject(scene, "win_RvButtons", win, centred({.5f, 0}, {900, 360}, {0, 600}));
   ui.win_RvButtons = &rvButtons;

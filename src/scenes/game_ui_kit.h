@@ -26,6 +26,10 @@ inline constexpr Color kCalm{0.24f, 0.55f, 0.95f, 1};       // neutral buttons
 inline constexpr Color kShade{0, 0, 0, 0.55f};              // dimming behind dialogs
 }  // namespace palette
 
+/// Canvas units along the bottom edge that the ad banner covers on every screen: nothing of
+/// the game is placed there.
+inline constexpr float kBannerStrip = 150;
+
 /// Of a fixed size, its centre `position` away from the anchor point of the parent.
 inline RectLayout centred(Vec2 anchor, Vec2 size, Vec2 position = {0, 0}) {
   return RectLayout{anchor, anchor, {.5f, .5f}, position, size};

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "ads/my_ad.h"
+#include "economy/stored_time.h"
+#include "game_fixture.h"
+#include "levels/level_manager.h"
+#include "screen_check.h"
+#include "ui/ui_manager.h"
+
+namespace ink {
+namespace {
+
+using test::GameWorld;
+using States = GameController::States;
+
+// 2026-12-22 08:30:00 as Unix seconds.
+constexpr int64_t kNow = 1'797'928'200;
+
+struct Shape {
+  int width, height;
+};
+
+struct ScreenState {
+  const char* name;
+  int gamesWin;
+  AdsMode ads;
+  /// Brings the freshly started game to the state (the pointer and the game's own operations).
+  std::function<void(GameWorld&)> reach;
+  /// Started more than half an hour after the last run: the offline popup is up.
+  bool away = false;
+};
+
+void fightStarted(GameWorld& w) {
+  UIManager::instance->OnStartFight();
+  w.controller().State = States::play;
+}
+
+void won(GameWorld& w) {
+  w.controller().State = States::play;
+  w.controller().Win();
+  w.seconds(2.5);  // the screen after a second, the rank-up 0.9 s after it, the pop settled
+}
+
+void lost(GameWorld& w) {
+  w.controller().State = States::play;
+  w.controller().Lose();
+  w.seconds(5.5);  // the screen after 2 s, the plain restart 3 s later
+}
+
+void backKey(GameWorld& w) {
+  w.seconds(1.1);
+  w->input().pushKey(Key::Escape, true);
+  w.frames(1);
+  w->input().pushKey(Key::Escape, false);
+  w.frames(1);
+}
+
+const ScreenState kStates[] = {
+    {"Drawing", 3, AdsMode::Ready, [](GameWorld& w) { w.seconds(1); }},
+    {"DrawingFirstFights", 0, AdsMode::Ready, [](GameWorld& w) { w.seconds(1); }},
+    {"DrawingAStroke", 3, AdsMode::Ready,
+     [](GameWorld& w) {
+       UIManager::instance->whileDrawing();
+       UIManager::instance->AllowFight();
+       w.frames(1);
+     }},
+    {"BossDrawing", 9, AdsMode::Ready, [](GameWorld& w) { w.seconds(1); }},
+    {"Fight", 9, AdsMode::Ready,
+     [](GameWorld& w) {
+       fightStarted(w);
+       w.seconds(1);  // the fight-start card at full size
+     }},
+    {"FightAfter15s", 9, AdsMode::Ready,
+     [](GameWorld& w) {
+       fightStarted(w);
+       w.seconds(15.5);
+     }},
+    {"Win", 3, AdsMode::None, won},
+    {"WinWithRankUp", 9, AdsMode::None, won},
+    {"WinWithTripleOffer", 3, AdsMode::Ready, won},
+    {"WinWithRankUpAndTripleOffer", 9, AdsMode::Ready, won},
+    {"WinTripleVideoPlaying", 9, AdsMode::Ready,
+     [](GameWorld& w) {
+       won(w);
+       ASSERT_TRUE(w.click("win_tripleCoinBtn"));
+       w.seconds(1);
+     }},
+    {"WinAfterTripleVideo", 9, AdsMode::Ready,
+     [](GameWorld& w) {
+       won(w);
+       ASSERT_TRUE(w.click("win_tripleCoinBtn"));
+       w.seconds(5.5);
+     }},
+    {"Lose", 3, AdsMode::Ready, lost},
+    {"LoseWithoutAVideo", 3, AdsMode::None, lost},
+    {"Settings", 3, AdsMode::Ready,
+     [](GameWorld& w) {
+       ASSERT_TRUE(w.click("btnSettings"));
+       w.frames(1);
+     }},
+    {"ExitConfirmationInterstitial", 3, AdsMode::Ready, backKey},
+    {"ExitConfirmation", 3, AdsMode::Ready,
+     [](GameWorld& w) {
+       backKey(w);
+       ASSERT_TRUE(w.click("ad_dismissBtn"));
+     }},
+    {"OfflinePopup", 3, AdsMode::Ready, [](GameWorld& w) { w.seconds(1); }, true},
+    {"OfflinePopupWithoutAVideo", 3, AdsMode::None, [](GameWorld& w) { w.seconds(1); }, true},
+    {"RewardedVideo", 3, AdsMode::Ready,
+     [](GameWorld& w) {
+       ASSERT_TRUE(w.click("btnResetRV"));
+       w.seconds(1);
+     }},
+};
+
+const Shape kShapes[] = {{1080, 1920}, {1080, 2340}, {1536, 2048}};
+
+struct Case {
+  const ScreenState* state;
+  Shape shape;
+  bool banner;
+};
+
+std::string caseName(const testing::TestParamInfo<Case>& info) {
+  const Case& c = info.param;
+  return std::string(c.state->name) + "_" + std::to_string(c.shape.width) + "x" +
+         std::to_string(c.shape.height) + (c.banner ? "_banner" : "_noBanner");
+}
+
+std::vector<Case> allCases() {
+  std::vector<Case> out;
+  for (const ScreenState& s : kStates)
+    for (Shape shape : kShapes)
+      for (bool banner : {true, false})
+        out.push_back({&s, shape, banner});
+  return out;
+}
+
+class ScreenLayout : public testing::TestWithParam<Case> {};
+
+TEST_P(ScreenLayout, EveryElementWholeUncoveredAndItsTextInside) {
+  const Case& c = GetParam();
+  ServicesConfig cfg;
+  cfg.ads = c.state->ads;
+  GameWorld w(cfg);
+  w->setScreenSize(c.shape.width, c.shape.height);
+  w->time().setLocalNow(kNow, 0);
+  // From the second run on, so that the video offers of the drawing screen show.
+  w->store().setInt("MARLINEX_enterFlag", 1);
+  w->store().setString("MySettings", "{\"gamesWin\":" + std::to_string(c.state->gamesWin) +
+                                         ",\"Coins\":123456,\"lvlOffline\":3}");
+  const int64_t away = c.state->away ? 5 * 3600 : 60;
+  w->store().setString("lastTimeOpened", std::to_string(stored_time::encodeLocal(kNow - away, 0)));
+  w.startGame();
+  if (!c.banner) MyAD::CloseBanner();
+  c.state->reach(w);
+  w.frames(2);
+  LevelManager* lm = w->activeScene().findObjectOfType<LevelManager>();
+  // The opponent's preview lies in the drawing view, under the drawing screen.
+  const bool drawing = UIManager::instance->DrawLayer->activeInHierarchy();
+  GameObject* preview = lm && drawing ? lm->enemyThumb.get() : nullptr;
+  std::string faults;
+  for (const std::string& f : test::layoutFaults(w.engine(), preview))
+    faults += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << faults;
+}
+
+INSTANTIATE_TEST_SUITE_P(StatesShapesBanner, ScreenLayout, testing::ValuesIn(allCases()), caseName);
+
+}  // namespace
+}  // namespace ink
