@@ -6,12 +6,15 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "economy/offline_earnings_view.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "game/game_controller.h"
 #include "levels/level_manager.h"
+#include "services/service_hub.h"
+#include "ui/ui_manager.h"
 #include "vehicle/cart.h"
 #include "vehicle/piece.h"
 
@@ -20,10 +23,13 @@ namespace {
 
 using States = GameController::States;
 
-// The controls that lead on from the end of a fight or past an ad, in the order a player
-// would press them.
-const char* const kGoOn[] = {"ad_dismissBtn", "win_NextButton", "win_noThanksBtn",
-                             "over_restartBtn", "over_centeredRestartBtn"};
+// The controls that lead on from the end of a fight, in the order a player would press them.
+const std::vector<const char*> kGoOn = {"win_NextButton", "win_noThanksBtn", "over_restartBtn",
+                                        "over_centeredRestartBtn"};
+
+bool shown(const Ref<GameObject>& o) {
+  return o && o->activeInHierarchy();
+}
 
 nlohmann::json line(const ScriptEvent& e) {
   nlohmann::json j;
@@ -62,7 +68,9 @@ Bot::Bot(Engine& engine, int fights, uint64_t seed, std::filesystem::path record
 }
 
 void Bot::emit(ScriptEvent e, ScriptPlayer& player) {
-  script_.push_back(e);
+  lastEventFrame_ = e.frame;
+  ++eventsSent_;
+  if (!recordDir_.empty()) unrecorded_.push_back(line(e).dump());
   player.append(std::move(e));
 }
 
@@ -185,7 +193,7 @@ std::string Bot::details() const {
 }
 
 int64_t Bot::quitFrame(int64_t lastFrame) const {
-  return std::max(lastFrame, script_.empty() ? 0 : script_.back().frame) + kAfterLastFight;
+  return std::max<int64_t>(lastFrame, std::max<int64_t>(lastEventFrame_, 0)) + kAfterLastFight;
 }
 
 void Bot::record(int64_t lastFrame) {
@@ -194,24 +202,107 @@ void Bot::record(int64_t lastFrame) {
   // script plays it again, then quits a few seconds after the end.
   const std::filesystem::path file =
       recordDir_ / ("fight_" + std::to_string(played_.size()) + ".jsonl");
-  std::ofstream out(file, std::ios::binary);
-  for (const ScriptEvent& e : script_)
-    out << line(e).dump() << '\n';
-  ScriptEvent quit;
-  quit.frame = quitFrame(lastFrame);
-  out << line(quit).dump() << '\n';
-  if (!out) engine_.log().warning("bot: could not write " + file.string());
+  if (!writeRecord(file, quitFrame(lastFrame)))
+    engine_.log().warning("bot: could not write " + file.string() + " whole");
+}
+
+bool Bot::writeRecord(const std::filesystem::path& file, int64_t quit) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  bool whole = true;
+  if (recordedBytes_ > 0) {
+    // The run so far is the previous record without its quit line.
+    const std::filesystem::path previous =
+        recordDir_ / ("fight_" + std::to_string(played_.size() - 1) + ".jsonl");
+    std::ifstream in(previous, std::ios::binary);
+    std::vector<char> buf(size_t{1} << 16);
+    std::uintmax_t left = recordedBytes_;
+    while (left > 0 && in) {
+      in.read(buf.data(), static_cast<std::streamsize>(std::min<std::uintmax_t>(left, buf.size())));
+      out.write(buf.data(), in.gcount());
+      left -= static_cast<std::uintmax_t>(in.gcount());
+    }
+    if (left > 0) {
+      engine_.log().warning("bot: " + previous.string() +
+                            " is shorter than the run it recorded; the next record misses " +
+                            std::to_string(left) + " bytes of it");
+      recordedBytes_ -= left;
+      whole = false;
+    }
+  }
+  for (const std::string& l : unrecorded_) {
+    out << l << '\n';
+    recordedBytes_ += l.size() + 1;
+  }
+  unrecorded_.clear();
+  ScriptEvent end;
+  end.frame = quit;
+  out << line(end).dump() << '\n';
+  return whole && static_cast<bool>(out);
+}
+
+Bot::Screen Bot::screen(const GameController& gc) const {
+  // Topmost first: the services' overlays lie above the game's popups, which lie above the
+  // screen of the game's state.
+  if (ServiceHub* hub = engine_.findSystem<ServiceHub>()) {
+    const SimulatedPublisher& pub = hub->simulatedPublisher();
+    if (pub.isShowingVideo()) return {"rewarded video", {}, true};  // it ends by itself
+    if (!pub.showingInterstitial().empty()) return {"interstitial", {"ad_dismissBtn"}, true};
+    if (hub->simulatedAnalytics().isCohortMenuOpen()) return {"cohort menu", {}, true};
+  }
+  const UIManager* ui = UIManager::instance.get();
+  if (ui && shown(ui->ExitLayer)) return {"exit confirmation", {"exit_cancelBtn"}, true};
+  if (const OfflineEarningsView* v = OfflineEarningsView::inst.get(); v && shown(v->view))
+    return {"offline-earnings popup", {"btnClaim"}, true};
+  if (ui && shown(ui->SettingsLayer)) return {"settings panel", {"settings_closeBtn"}, true};
+  switch (gc.State) {
+    case States::draw:
+      return {"drawing screen", {"draw_fightBtn"}};
+    case States::play:
+      return {"fight screen", {"play_restartBtn"}};
+    case States::win:
+      return {"win screen", kGoOn};
+    case States::gameover:
+      return {"lose screen", kGoOn};
+    default:
+      return {"start screen", {}};
+  }
+}
+
+bool Bot::stillHopeful(const Screen& s, int64_t frame) {
+  const double now = engine_.time().realtimeSinceStartup();
+  if (s.name != screenName_) {
+    screenName_ = s.name;
+    screenSince_ = now;
+    return true;
+  }
+  if (now - screenSince_ <= kScreenLimit) return true;
+  // A screen that holds the bot would hold the run for ever: say so and stop.
+  stuck_ = "bot: nothing to press on the " + s.name + " for " +
+           std::to_string(static_cast<int>(kScreenLimit)) + " s at frame " + std::to_string(frame);
+  if (s.ways.empty()) {
+    stuck_ += " (it has no control to press)";
+  } else {
+    stuck_ += " (tried the controls";
+    for (const char* control : s.ways)
+      stuck_ += std::string(" ") + control;
+    stuck_ += ")";
+  }
+  return false;
 }
 
 bool Bot::step(int64_t frame, ScriptPlayer& player) {
   // After the last fight the run goes on as its record does, then ends where the record quits.
   if (quitAt_ >= 0) return frame <= quitAt_;
   GameController* gc = GameController::inst.get();
-  if (!gc) return true;
+  if (!gc) {
+    // A scene without the game (the loader for a moment, or another scene) for too long.
+    const std::string scene = engine_.hasActiveScene() ? engine_.activeScene().name() : "no";
+    return stillHopeful({"'" + scene + "' scene, without the game,", {}}, frame);
+  }
   if (scene_.get() != gc) {
     // A new life of the game scene: a new fight to draw for.
     scene_ = gc;
-    screenSince_ = -1;
+    screenName_.clear();
     strokes_ = 0;
     inFight_ = false;
     busyUntil_ = frame + 30;
@@ -222,12 +313,20 @@ bool Bot::step(int64_t frame, ScriptPlayer& player) {
   if (inFight_ && over) endFight(true, gc->State == States::win, frame);
   // Anything new goes after the input already queued: the player feeds events in order, so a
   // click behind a swipe would land late, and a record's frames must never go back.
-  if (frame < busyUntil_ || (!script_.empty() && script_.back().frame >= frame)) return true;
+  if (frame < busyUntil_ || lastEventFrame_ >= frame) return true;
+  const Screen on = screen(*gc);
+  if (on.popup) {
+    // Whatever the state, a popup takes the input: it goes first, as a player's finger would.
+    for (const char* control : on.ways)
+      if (click(control, frame, player)) {
+        busyUntil_ = frame + 10;
+        break;
+      }
+    return stillHopeful(on, frame);
+  }
   switch (gc->State) {
     case States::draw:
-      if (click("ad_dismissBtn", frame, player)) {
-        busyUntil_ = frame + 10;
-      } else if (strokes_ > 0 && click("draw_fightBtn", frame, player)) {
+      if (strokes_ > 0 && click("draw_fightBtn", frame, player)) {
         busyUntil_ = frame + 2;
       } else if (strokes_ < 4) {
         planStroke(*gc, frame, player);
@@ -243,35 +342,24 @@ bool Bot::step(int64_t frame, ScriptPlayer& player) {
       if (engine_.time().time() - fightStart_ > kFightLimit) {
         if (click("play_restartBtn", frame, player)) endFight(false, false, frame);
         busyUntil_ = frame + 10;
-      } else if (frame >= nextSwipeAt_) {
-        planSwipe(frame, player);
+        break;
       }
-      break;
+      // Within its limit a fight goes on by itself: the screen holds the bot only past it.
+      screenName_.clear();
+      if (frame >= nextSwipeAt_) planSwipe(frame, player);
+      return true;
     case States::win:
     case States::gameover:
-      if (screenSince_ < 0) screenSince_ = engine_.time().realtimeSinceStartup();
-      for (const char* control : kGoOn)
+      for (const char* control : on.ways)
         if (click(control, frame, player)) {
           busyUntil_ = frame + 30;
-          screenSince_ = -1;
-          return true;
+          break;
         }
-      // A screen with nothing to press would hold the run for ever: say so and stop.
-      if (engine_.time().realtimeSinceStartup() - screenSince_ > kScreenLimit) {
-        stuck_ = std::string("bot: nothing to press on the ") +
-                 (gc->State == States::win ? "win" : "lose") + " screen for " +
-                 std::to_string(static_cast<int>(kScreenLimit)) + " s at frame " +
-                 std::to_string(frame) + " (tried the controls";
-        for (const char* control : kGoOn)
-          stuck_ += std::string(" ") + control;
-        stuck_ += ")";
-        return false;
-      }
       break;
     default:
       break;
   }
-  return true;
+  return stillHopeful(on, frame);
 }
 
 std::string Bot::summary(double realSeconds) const {

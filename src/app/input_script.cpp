@@ -155,15 +155,16 @@ ParsedScript parseInputScript(std::string_view text) {
   return out;
 }
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
+ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events)
+    : events_(std::make_move_iterator(events.begin()), std::make_move_iterator(events.end())) {}
 
 bool ScriptPlayer::feed(int64_t frame, Input& input, std::string& error) {
   while (!pendingReleases_.empty() && pendingReleases_.front() <= frame) {
     input.pushPointerUp();
     pendingReleases_.pop_front();
   }
-  for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
-    const ScriptEvent& e = events_[next_];
+  for (; !events_.empty() && events_.front().frame <= frame; events_.pop_front()) {
+    const ScriptEvent& e = events_.front();
     switch (e.kind) {
       case ScriptEvent::Kind::PointerDown:
         input.pushPointerDown(e.position);

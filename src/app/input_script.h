@@ -40,7 +40,8 @@ struct ParsedScript {
 ParsedScript parseInputScript(std::string_view text);
 
 /// Feeds a script into the engine's input, frame by frame. Clicks find their control through
-/// Input::controlCentre, which the user-interface layer answers.
+/// Input::controlCentre, which the user-interface layer answers. Events are let go once fed, so
+/// a long run that appends as it plays holds only what is still to come.
 class ScriptPlayer {
  public:
   explicit ScriptPlayer(std::vector<ScriptEvent> events);
@@ -52,11 +53,12 @@ class ScriptPlayer {
   void append(ScriptEvent e) { events_.push_back(std::move(e)); }
   /// A quit event has been fed.
   bool quitRequested() const { return quit_; }
-  bool finished() const { return next_ >= events_.size() && pendingReleases_.empty(); }
+  bool finished() const { return events_.empty() && pendingReleases_.empty(); }
+  /// Events not yet fed.
+  size_t pending() const { return events_.size(); }
 
  private:
-  std::vector<ScriptEvent> events_;
-  size_t next_ = 0;
+  std::deque<ScriptEvent> events_;
   std::deque<int64_t> pendingReleases_;  // frames on which a click releases
   bool quit_ = false;
 };

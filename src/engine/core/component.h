@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -75,6 +76,7 @@ class Component : public Object {
   bool started_ = false;
   bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
   bool destroying_ = false;
+  uint64_t lastPass_ = 0;  // the last pass over live components that ran it
 };
 
 /// Gives engine code access to the protected hooks (physics contact dispatch and such).

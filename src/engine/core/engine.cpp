@@ -183,9 +183,7 @@ void Engine::shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   DepthGuard busy(busy_);
-  auto quit = [](Component& c) { c.onApplicationQuit(); };
-  persistent_->forEachLive(quit);
-  if (active_) active_->forEachLive(quit);
+  forEachLiveComponent([](Component& c) { c.onApplicationQuit(); });
   store_->save();
 }
 

@@ -116,7 +116,8 @@ class Engine {
   const Scene* unloadingScene() const { return unloading_; }
   Scene& persistentScene() { return *persistent_; }
   /// Moves the root of go's tree to the persistent scene, which outlives scene loads. Safe from
-  /// awake: the object goes on waking, enabling and starting there.
+  /// awake: the object goes on waking, enabling and starting there. From a scene's build code
+  /// the object wakes with that scene, when it goes live.
   void dontDestroyOnLoad(GameObject& go);
 
   /// Deferred destruction at the end of the frame.
@@ -131,11 +132,13 @@ class Engine {
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
-  /// Runs fn for every live, started component of both scenes.
+  /// Runs fn once for every live, started component of both scenes, even for one that moves
+  /// from one scene to the other meanwhile.
   template <class Fn>
   void forEachLiveComponent(Fn&& fn) {
-    persistent_->forEachLive(fn);
-    if (active_) active_->forEachLive(fn);
+    const uint64_t pass = ++passSerial_;
+    persistent_->forEachLive(fn, pass);
+    if (active_) active_->forEachLive(fn, pass);
   }
 
  private:
@@ -160,7 +163,8 @@ class Engine {
   Scene* unloading_ = nullptr;
   std::optional<int> pendingLoad_;
   std::shared_ptr<AsyncSceneLoad> asyncLoad_;
-  int busy_ = 0;  // frames, loads and teardowns running; loads wait while above 0
+  int busy_ = 0;             // frames, loads and teardowns running; loads wait while above 0
+  uint64_t passSerial_ = 0;  // passes over live components so far
   bool quitRequested_ = false;
   bool shutDown_ = false;
 };

@@ -52,7 +52,10 @@ Component& GameObject::attach(std::unique_ptr<Component> c) {
 }
 
 void GameObject::removeComponent(Component& c) {
-  if (scene_ && scene_->isLive()) {
+  // A scene tearing down runs every hook and frees everything itself: freeing here would pull
+  // a component out from under its own hook, or a sibling out from under the walk that is
+  // about to call its hooks.
+  if (scene_ && (scene_->isLive() || scene_->unloading_)) {
     scene_->queueDestroy(c);
     return;
   }

@@ -90,7 +90,8 @@ class GameObject final : public Object {
       if (T* c = t->gameObject().getComponent<T>()) return c;
     return nullptr;
   }
-  /// Removes the first T (deferred to the end of the frame in a live scene).
+  /// Removes the first T (deferred to the end of the frame in a live scene; in a scene being
+  /// unloaded it goes with the scene, its hooks run in their turn).
   template <class T>
   bool removeComponent() {
     if (T* c = getComponent<T>()) {

@@ -99,6 +99,10 @@ bool Scene::place(GameObject& go, Scene* to, Transform* parent) {
     to->roots_.push_back(std::move(self));
   }
   if (to) to->takeOver(go);
+  // Moved by a scene's build code into a live scene: nothing there would wake it, so it wakes
+  // when the scene it came from goes live.
+  if (from && to && from != to && !from->live_ && to->live_)
+    from->movedWhileBuilding_.emplace_back(&go);
   // Doomed with an old ancestor, it has left the tree that would have taken it along: it goes
   // on its own, unless its new parent is doomed too and takes it instead.
   const bool parentDoomed = parent && parent->gameObject().destroying_;
@@ -137,6 +141,10 @@ void Scene::goLive() {
   for (const auto& r : roots_)
     roots.emplace_back(r.get());
   for (const Ref<GameObject>& r : roots)
+    if (GameObject* go = r.get(); go && go->activeInHierarchy()) activateTree(*go);
+  std::vector<Ref<GameObject>> moved;
+  moved.swap(movedWhileBuilding_);
+  for (const Ref<GameObject>& r : moved)
     if (GameObject* go = r.get(); go && go->activeInHierarchy()) activateTree(*go);
 }
 
@@ -285,6 +293,7 @@ void Scene::destroyAll() {
   pendingStart_.clear();
   destroyObjects_.clear();
   destroyComponents_.clear();
+  movedWhileBuilding_.clear();
   roots_.clear();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +78,8 @@ class Scene {
 
   // Lifecycle, driven by the engine. These work on the scene an object is in at the time of the
   // call, which awake may change (an object kept across loads).
+  /// Wakes the scene's objects, and those its build code moved into a live scene (kept across
+  /// loads), which would otherwise never wake.
   void goLive();
   static void activateTree(GameObject& go);
   static void deactivateTree(GameObject& go, bool skipSelfCheck = false);
@@ -84,8 +87,10 @@ class Scene {
   static void enable(Component& c);
   static void disable(Component& c);
   void runPendingStarts();
+  /// Runs fn for the live, started components. A component is run once per pass number, so
+  /// one moved between scenes during a pass is not run again in the other scene.
   template <class Fn>
-  void forEachLive(Fn&& fn);
+  void forEachLive(Fn&& fn, uint64_t pass);
   void dropLive(Component& c);
   void compactLive();
   void queueDestroy(GameObject& go);
@@ -108,17 +113,20 @@ class Scene {
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
+  std::vector<Ref<GameObject>> movedWhileBuilding_;  // into a live scene, to wake with this one
 };
 
 template <class Fn>
-void Scene::forEachLive(Fn&& fn) {
+void Scene::forEachLive(Fn&& fn, uint64_t pass) {
   // Components enabled during the pass wait for the next one.
   {
-    DepthGuard pass(passes_);
+    DepthGuard running(passes_);
     const size_t n = liveComponents_.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = liveComponents_[i];
-      if (c && c->started_ && !c->dying()) fn(*c);
+      if (!c || !c->started_ || c->dying() || c->lastPass_ == pass) continue;
+      c->lastPass_ = pass;
+      fn(*c);
     }
   }
   compactLive();

@@ -53,9 +53,20 @@ WebRequest WebRequests::get(WebRequestDef def) {
   auto t = std::make_unique<Transfer>();
   t->state = std::make_shared<detail::WebRequestState>();
   t->state->url = def.url;
-  t->scene = &engine_->activeScene();
+  // With no scene loaded yet the request belongs to none and runs until it ends.
+  t->scene = engine_->hasActiveScene() ? &engine_->activeScene() : nullptr;
   t->maxBytes = def.maxBytes;
   WebRequest handle(t->state);
+  // A scene's teardown has already had its requests ended: one made now would outlive it.
+  const char* refused = shutDown_                   ? "the engine is shutting down"
+                        : engine_->unloadingScene() ? "its scene is being unloaded"
+                                                    : nullptr;
+  if (refused) {
+    t->state->done = true;
+    t->state->error = def.url + ": refused, " + refused;
+    engine_->log().warning("web request " + t->state->error);
+    return handle;
+  }
   CURL* easy = curl_easy_init();
   if (!easy) {
     t->state->done = true;
@@ -132,6 +143,7 @@ void WebRequests::sceneUnloading(Scene& scene) {
 }
 
 void WebRequests::engineShutdown() {
+  shutDown_ = true;
   for (auto& t : transfers_)
     finish(*t, t->state->url + ": aborted, the engine shut down");
   transfers_.clear();

@@ -13,7 +13,8 @@ class Engine;
 /// Runs web requests over libcurl without blocking the frame: update() moves every transfer on
 /// and completes the finished ones on the main thread. A request belongs to the scene active
 /// when it was made and is aborted when that scene unloads, so no completion reaches a newer
-/// scene.
+/// scene; one made while a scene is torn down, or once the engine shuts down, is refused (done
+/// at once with an error). Made before any scene is loaded, it belongs to none.
 class WebRequests final : public EngineSystem {
  public:
   explicit WebRequests(Engine& engine);
@@ -40,6 +41,7 @@ class WebRequests final : public EngineSystem {
   Engine* engine_;
   void* multi_ = nullptr;  // CURLM*
   std::vector<std::unique_ptr<Transfer>> transfers_;
+  bool shutDown_ = false;
 };
 
 }  // namespace ink

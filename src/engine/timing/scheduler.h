@@ -108,10 +108,11 @@ class Scheduler final : public EngineSystem {
 
   /// Starts `routine(args...)` for owner and runs it at once up to its first wait; a member
   /// function of the owner is called on it: `start(*this, &MyComp::fadeOut, 0.5f)`. The routine
-  /// (a lambda with its captures) and copies of the arguments are kept until the sequence
-  /// ends, so the routine may take them by reference. Refused (with a warning in the log) when
-  /// the owner is being destroyed, its object is inactive in the hierarchy or its scene is
-  /// being unloaded, and once the engine is shutting down. An exception a sequence ends with is
+  /// (a lambda with its captures, which need no destroying: see Sequence) and copies of the
+  /// arguments are kept until the sequence ends, so the routine may take them by reference; a
+  /// string or a shared pointer it needs goes in as an argument. Refused (with a warning in the
+  /// log) when the owner is being destroyed, its object is inactive in the hierarchy or its scene
+  /// is being unloaded, and once the engine is shutting down. An exception a sequence ends with is
   /// thrown out of the call that resumed it, after the sequence ended.
   template <std::derived_from<Component> Owner, detail::NotASequence F, class... Args>
   SequenceHandle start(Owner& owner, F&& routine, Args&&... args);

@@ -3,6 +3,8 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "engine/timing/clock.h"
@@ -17,6 +19,29 @@ struct SequencePromise;
 struct NestedAwaiter;
 
 enum class WaitKind { None, Seconds, NextFrame, EndOfFrame, Until };
+
+/// Whether T is a lambda's closure type, told by the name the compiler gives it (g++:
+/// "f()::<lambda(int)>", clang: "(lambda at file:line:column)").
+template <class T>
+constexpr bool isClosure() {
+  constexpr std::string_view name = __PRETTY_FUNCTION__;
+  constexpr std::string_view gcc = "[with T = ", clang = "[T = ";
+  if (const size_t at = name.find(gcc); at != std::string_view::npos) {
+    const std::string_view type = name.substr(at + gcc.size(), name.size() - at - gcc.size() - 1);
+    return type.find("<lambda(") != std::string_view::npos && type.ends_with(")>");
+  }
+  if (const size_t at = name.find(clang); at != std::string_view::npos)
+    return name.substr(at + clang.size()).starts_with("(lambda at ");
+  return false;
+}
+
+/// A lambda whose captures need destroying. g++ 12 destroys such a lambda twice when it is a
+/// temporary of a co_await expression (`co_await [s]() -> Sequence {...}()`, or
+/// `co_await waitUntil([s] {...})`), freeing its captures twice; a lambda holding only
+/// pointers, references and numbers comes to no harm.
+template <class T>
+inline constexpr bool kClosureToDestroy = isClosure<std::remove_cvref_t<T>>() &&
+                                          !std::is_trivially_destructible_v<std::remove_cvref_t<T>>;
 
 /// What a suspended sequence waits for; the scheduler turns it into a deadline.
 struct WaitRequest {
@@ -42,6 +67,20 @@ struct SequencePromise {
   std::coroutine_handle<> leaf;
   WaitRequest wait;
   std::exception_ptr error;
+
+  SequencePromise() = default;
+  /// A coroutine is handed its parameters here, and a lambda's call operator its closure first.
+  /// Nothing may hold a lambda whose captures need destroying: it could be a temporary of the
+  /// co_await that runs it (see kClosureToDestroy). The check waits for the body, as the closure
+  /// is complete only after its own body.
+  template <class... Params>
+  requires(isClosure<std::remove_cvref_t<Params>>() || ...) explicit SequencePromise(Params&...) {
+    static_assert(!(kClosureToDestroy<Params> || ...),
+                  "a coroutine lambda, or a routine taking a lambda, whose captures need "
+                  "destroying: g++ 12 frees such captures twice when the lambda is a temporary "
+                  "of the co_await running it. Capture pointers or references only, or pass "
+                  "the state as arguments of Scheduler::start, which keeps them");
+  }
 
   Sequence get_return_object() noexcept;
   std::suspend_always initial_suspend() const noexcept { return {}; }
@@ -72,7 +111,14 @@ struct SequencePromise {
 /// Scheduler::start runs the routine that makes it; the Sequence value owns the coroutine frame
 /// and destroys it when dropped. The frame holds a coroutine lambda's captures only by way of
 /// the closure, so the closure must outlive it: start keeps it, and a lambda awaited in place
-/// lives until the await ends. Captures by reference must still outlive the sequence.
+/// lives until the await ends.
+///
+/// A coroutine lambda may capture only what needs no destroying (pointers, references,
+/// numbers): one whose captures do (a string, a shared pointer, a std::function) does not
+/// compile, because g++ 12 frees such captures twice when the lambda is awaited in place
+/// (`co_await [name]() -> Sequence {...}()`). State of that kind goes in as arguments of
+/// Scheduler::start, which keeps copies of them, or as parameters of a named routine, which
+/// its frame keeps. Captures by reference must still outlive the sequence.
 class [[nodiscard]] Sequence {
  public:
   using promise_type = detail::SequencePromise;
@@ -161,9 +207,15 @@ inline Wait waitNextFrame() {
 inline Wait waitEndOfFrame() {
   return {{detail::WaitKind::EndOfFrame, 0, TimeMode::Game, {}}};
 }
-/// Resumes in the first later frame (after the components' updates) in which `done` holds.
-inline Wait waitUntil(std::function<bool()> done) {
-  return {{detail::WaitKind::Until, 0, TimeMode::Game, std::move(done)}};
+/// Resumes in the first later frame (after the components' updates) in which `done` holds. A
+/// lambda given here captures only pointers, references and numbers (see Sequence).
+template <class F>
+Wait waitUntil(F&& done) {
+  static_assert(!detail::kClosureToDestroy<F>,
+                "waitUntil: a lambda whose captures need destroying: g++ 12 frees them twice "
+                "when the lambda is written inside the co_await. Capture pointers or references");
+  return {
+      {detail::WaitKind::Until, 0, TimeMode::Game, std::function<bool()>(std::forward<F>(done))}};
 }
 
 }  // namespace ink

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "support/test_engine.h"
 
@@ -173,6 +174,55 @@ TEST(WebRequests, AbortEndsARunningRequest) {
   w.t.frames(1);
   EXPECT_TRUE(r.isDone());
   EXPECT_NE(r.error().find("aborted"), std::string::npos);
+}
+
+// Asks for an address from its destroy hook, as a scene's teardown might.
+struct AsksWhenDestroyed : ComponentT<AsksWhenDestroyed> {
+  static constexpr const char* kTypeName = "TestAsksWhenDestroyed";
+  std::string url;
+  WebRequest* out = nullptr;
+  void onDestroy() override { *out = engine().system<WebRequests>().get(url); }
+};
+
+// What a scene's teardown asks for is refused at once: it would outlive the scene, whose
+// requests have already been ended, and complete into the next one.
+TEST(WebRequests, ARequestMadeDuringTeardownIsRefused) {
+  LoopbackServer server;
+  test::TestEngine t;
+  WebRequests& web = t->addSystem<WebRequests>(t.engine());
+  WebRequest r;
+  t.addScene("a", [&](Scene& s) {
+    AsksWhenDestroyed& a = s.createObject("asker").addComponent<AsksWhenDestroyed>();
+    a.url = server.url("/hello");
+    a.out = &r;
+  });
+  t.addScene("b", [](Scene&) {});
+  t->loadSceneNow(0);
+  t.frames(1);
+  t->loadSceneNow(1);
+  EXPECT_TRUE(r.isDone());
+  EXPECT_NE(r.error().find("refused, its scene is being unloaded"), std::string::npos) << r.error();
+  EXPECT_EQ(web.runningCount(), 0);
+}
+
+// Before any scene is loaded a request belongs to none: it is made safely, and a scene load does
+// not end it.
+TEST(WebRequests, ARequestMadeWithNoSceneRunsOnAcrossALoad) {
+  LoopbackServer server;
+  test::TestEngine t;
+  WebRequests& web = t->addSystem<WebRequests>(t.engine());
+  t.addScene("a", [](Scene&) {});
+  ASSERT_FALSE(t->hasActiveScene());
+  WebRequest r = web.get(server.url("/slow"));
+  t.frames(1);
+  t->loadSceneNow(0);
+  EXPECT_FALSE(r.isDone()) << r.error();
+  for (int i = 0; i < 500 && !r.isDone(); ++i) {
+    t.frames(1);
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_TRUE(r.succeeded()) << r.error();
+  EXPECT_EQ(r.bytes(), "late");
 }
 
 }  // namespace

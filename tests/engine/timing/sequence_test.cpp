@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
 
 #include "timing_fixture.h"
 
@@ -325,25 +329,67 @@ TEST(Sequence, KeepsTheRoutineAndItsArgumentsUntilItEnds) {
   auto token = std::make_shared<int>(7), stoppedToken = std::make_shared<int>(0);
   std::weak_ptr<int> watch = token, stoppedWatch = stoppedToken;
   Journal j;
-  t.scheduler().start(r, [captured, &j, token = std::move(token)]() -> Sequence {
-    co_await waitNextFrame();
-    j.push_back(captured + std::to_string(*token));
-  });
-  SequenceHandle stopped =
-      t.scheduler().start(r, [stoppedToken = std::move(stoppedToken)]() -> Sequence {
+  // What needs destroying goes in as arguments; the lambda captures references only.
+  t.scheduler().start(
+      r,
+      [&j](const std::string& text, const std::shared_ptr<int>& number) -> Sequence {
+        co_await waitNextFrame();
+        j.push_back(text + std::to_string(*number));
+      },
+      captured, std::move(token));
+  SequenceHandle stopped = t.scheduler().start(
+      r,
+      [](std::shared_ptr<int>) -> Sequence {
         for (;;)
           co_await waitNextFrame();
-      });
+      },
+      std::move(stoppedToken));
   t.scheduler().start(r, &Recorder::record, std::string(member), 2);
   t.scheduler().start(r, recordLater, std::string(plain), &j);
-  EXPECT_FALSE(watch.expired()) << "the lambda is kept while its sequence runs";
+  EXPECT_FALSE(watch.expired()) << "the arguments are kept while the sequence runs";
   stopped.stop();
-  EXPECT_TRUE(stoppedWatch.expired()) << "a stopped sequence lets its lambda go";
+  EXPECT_TRUE(stoppedWatch.expired()) << "a stopped sequence lets its arguments go";
 
   t.frames(3);
   EXPECT_EQ(j, (Journal{captured + "7", plain}));
   EXPECT_EQ(r.journal, (Journal{member, member}));
-  EXPECT_TRUE(watch.expired()) << "an ended sequence lets its lambda go";
+  EXPECT_TRUE(watch.expired()) << "an ended sequence lets its arguments go";
+}
+
+// g++ 12 destroys a lambda written inside a co_await twice, so a lambda whose captures need
+// destroying is refused wherever a sequence or its wait could hold it; what needs no destroying
+// is let through, and runs in place.
+static_assert(detail::kClosureToDestroy<decltype([s = std::string()] { return s; })>);
+static_assert(detail::kClosureToDestroy<decltype([p = std::make_shared<int>()] { return p; })>);
+static_assert(!detail::kClosureToDestroy<decltype([p = static_cast<int*>(nullptr)] { return p; })>);
+static_assert(!detail::kClosureToDestroy<decltype([] {})>);
+static_assert(!detail::kClosureToDestroy<std::string>, "not a lambda");
+static_assert(!detail::kClosureToDestroy<std::function<bool()>>, "not a lambda");
+static_assert(!std::is_constructible_v<detail::SequencePromise, std::string&>,
+              "a routine's plain parameters are no closures");
+
+Sequence inPlace(const std::string* text, Journal* j) {
+  co_await [text, j]() -> Sequence {
+    co_await waitNextFrame();
+    j->push_back(*text + " inside");
+  }();
+  co_await waitUntil([j] { return !j->empty(); });
+  j->push_back(*text + " after");
+}
+
+TEST(Sequence, ALambdaOfPointersRunsInPlaceAcrossASceneLoad) {
+  TimingEngine t;
+  const std::string text(64, 'i');
+  Journal j;
+  GameObject& kept = t.object("kept");
+  t->dontDestroyOnLoad(kept);
+  Host& host = kept.addComponent<Host>();
+  t.scheduler().start(host, inPlace, &text, &j);
+  t.frames(1);
+  t.addScene("next", [](Scene& s) { s.createObject("fresh"); });
+  t->loadSceneNow(t->sceneIndex("next"));
+  t.frames(2);
+  EXPECT_EQ(j, (Journal{text + " inside", text + " after"}));
 }
 
 }  // namespace
