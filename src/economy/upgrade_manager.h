@@ -26,6 +26,8 @@ class UpgradeManager : public ComponentT<UpgradeManager> {
 
   /// Entries of each price table: levels 1 to kPriceEntries have a price.
   static constexpr int kPriceEntries = 10000;
+  /// The last level: the table's last price buys it, and nothing is sold past it.
+  static constexpr int kMaxLevel = kPriceEntries + 1;
 
   Ref<UpgradeButton> btnInk;
   Ref<UpgradeButton> btnSpeed;
