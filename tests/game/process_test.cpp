@@ -79,5 +79,13 @@ TEST(SaveGame, AHandEditedSaveNeverStopsAStart) {
   }
 }
 
+TEST(Channel, APlayersBuildIsTheDefaultAndShowsNoTesterTools) {
+  test::TempDir d;
+  ASSERT_EQ(runGame(d.path() / "data"), 0);
+  const std::string log = d.read("data/engine.log");
+  EXPECT_NE(log.find("GetChannel = release"), std::string::npos) << log;
+  EXPECT_NE(log.find("isTestEnabled = False"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace ink
