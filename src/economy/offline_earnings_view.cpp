@@ -88,8 +88,12 @@ void OfflineEarningsView::storeNow() {
 }
 
 Sequence OfflineEarningsView::saveLastTime() {
-  while (true) {
+  for (int stored = 1;; ++stored) {
     storeNow();
+    // A killed game saves nothing at quit: put the time on disk now and then, so the next start
+    // still knows when the game last ran. A store that could not be read is never written.
+    KeyValueStore& store = engine().store();
+    if (stored % kSecondsPerFlush == 0 && store.readError().empty()) store.save();
     co_await waitSeconds(1);
   }
 }

@@ -170,6 +170,18 @@ TEST(OfflineEarnings, OffersAndClaimsHoldAtTheLargestCoinCount) {
   }
 }
 
+TEST(OfflineEarnings, TheTimeReachesTheDiskWithinSecondsWithoutAnySave) {
+  Away a(5 * kHour, 1);
+  const std::filesystem::path file = a.w->store().file();
+  a.w.seconds(5.5);
+  // What a game killed now leaves behind.
+  Log quiet;
+  KeyValueStore disk(file, quiet);
+  const std::optional<int64_t> stored = stored_time::parse(disk.getString("lastTimeOpened", ""));
+  ASSERT_TRUE(stored);
+  EXPECT_GE(*stored, stored_time::encodeLocal(kNow + 4, 0));
+}
+
 TEST(OfflineEarnings, StoredTextThatIsNoNumberCountsAsNoTimeAwayAndIsReplaced) {
   GameWorld w;
   w->time().setLocalNow(kNow, 0);
