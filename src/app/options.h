@@ -37,7 +37,8 @@ struct Options {
   std::optional<int64_t> nowLocal;
   int64_t nowUtcOffset = 0;
   std::string cohort;
-  std::string channel;
+  /// A player's build by default; tester's tools need a channel containing "test".
+  std::string channel = "release";
   AdsMode ads = AdsMode::Ready;
   bool exitDialog = false;  ///< the publisher SDK has its own exit dialog
   bool moreGames = true;    ///< the publisher SDK offers a more-games page

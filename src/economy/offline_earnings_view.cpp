@@ -4,6 +4,7 @@
 
 #include "ads/my_ad.h"
 #include "economy/stored_time.h"
+#include "engine/base/saturating.h"
 #include "engine/core/engine.h"
 #include "engine/timing/scheduler.h"
 #include "engine/ui/text.h"
@@ -49,10 +50,11 @@ void OfflineEarningsView::computeOffer() {
   engine().log().info("time away: " + std::to_string(secondsAway) + " s");
   // A clock moved back gives a negative time away, which is short of the minimum as well.
   if (secondsAway < kMinSecondsAway) return;
-  const int hourly = earningsLvl * hourlyCoinsPerLevel;
-  maxDailyCoins = 48 * hourly;
+  const int hourly = saturatingMul(earningsLvl, hourlyCoinsPerLevel);
+  maxDailyCoins = saturatingMul(48, hourly);
   const int64_t halfHours = secondsAway / kMinSecondsAway;
-  rewardCoins = static_cast<int>(std::min<int64_t>(hourly / 2 * halfHours, maxDailyCoins));
+  rewardCoins = static_cast<int>(
+      std::min<int64_t>(saturatingMul<int64_t>(hourly / 2, halfHours), maxDailyCoins));
   if (RichText* t = coinsText.get()) t->setText(std::to_string(rewardCoins));
   show(view, true);
   show(btnClaim_x3, MyAD::IsVideoReady(MyAD::Names::Video_OfflineDoubleCoin, false));
@@ -86,14 +88,18 @@ void OfflineEarningsView::storeNow() {
 }
 
 Sequence OfflineEarningsView::saveLastTime() {
-  while (true) {
+  for (int stored = 1;; ++stored) {
     storeNow();
+    // A killed game saves nothing at quit: put the time on disk now and then, so the next start
+    // still knows when the game last ran. A store that could not be read is never written.
+    KeyValueStore& store = engine().store();
+    if (stored % kSecondsPerFlush == 0 && store.readError().empty()) store.save();
     co_await waitSeconds(1);
   }
 }
 
 void OfflineEarningsView::ClaimBtn() {
-  if (GameController* gc = GameController::inst.get()) gc->Coins(gc->Coins() + rewardCoins);
+  if (GameController* gc = GameController::inst.get()) gc->AddCoins(rewardCoins);
   storeNow();
   show(coinsParticles, true);
   show(view, false);
@@ -109,7 +115,7 @@ void OfflineEarningsView::TripleCoinRV() {
 
 void OfflineEarningsView::TripleCoinCallback(bool rvWatched) {
   if (!rvWatched) return;
-  if (GameController* gc = GameController::inst.get()) gc->Coins(gc->Coins() + 3 * rewardCoins);
+  if (GameController* gc = GameController::inst.get()) gc->AddCoins(saturatingMul(3, rewardCoins));
   storeNow();
   if (AnalyticsService* a = analyticsOf(engine()))
     a->customEvent("rvWatched", {{"type", std::string("tripleCoinEarnings")}});

@@ -26,6 +26,8 @@ class OfflineEarningsView : public ComponentT<OfflineEarningsView> {
   static constexpr const char* kStoreKey = "lastTimeOpened";
   /// The shortest time away that earns anything, in seconds.
   static constexpr int64_t kMinSecondsAway = 30 * 60;
+  /// How often, in seconds of play, the stored time is also written to disk.
+  static constexpr int kSecondsPerFlush = 5;
   static Ref<OfflineEarningsView> inst;
 
   Ref<RichText> coinsText;

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/input_field.h"
 #include "game/game_controller.h"
+#include "game/game_test.h"
 
 namespace ink {
 
@@ -17,6 +18,11 @@ int TESTUpgradeButton::readNumber(const std::string& text) {
 }
 
 void TESTUpgradeButton::awake() {
+  // A tester's tool: on a player's build it neither shows nor listens.
+  if (!GameTest::isEnabled) {
+    gameObject().setActive(false);
+    return;
+  }
   inputField = gameObject().getComponent<InputField>();
   if (!inputField) return;
   Ref<TESTUpgradeButton> self(this);
@@ -28,7 +34,8 @@ void TESTUpgradeButton::awake() {
 void TESTUpgradeButton::changed(const std::string& text) {
   const int level = readNumber(text);
   GameController* gc = GameController::inst.get();
-  if (level < 0 || !gc || !gc->upgradeManager) return;
+  // Only levels the price tables know: 0 (also what any other text reads as) would cost nothing.
+  if (level < 1 || level > UpgradeManager::kMaxLevel || !gc || !gc->upgradeManager) return;
   gc->upgradeManager->lvlHealth = level;
   gc->Save(nullptr);
 }

@@ -6,7 +6,8 @@
 namespace ink {
 
 /// A tester's field on the drawing screen: a whole number typed into it becomes the health
-/// level, saved at once.
+/// level, saved at once. Only on test channels (GameTest::isEnabled); levels outside 1 to
+/// UpgradeManager::kMaxLevel leave the level as it is.
 class TESTUpgradeButton : public ComponentT<TESTUpgradeButton> {
  public:
   static constexpr const char* kTypeName = "TESTUpgradeButton";

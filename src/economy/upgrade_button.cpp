@@ -36,6 +36,8 @@ void UpgradeButton::awake() {
 }
 
 void UpgradeButton::UpdateData(int lvl, int price) {
+  // The row is refreshed while its panel is still hidden, before awake has run.
+  if (adName.empty()) adName = placementFor(theType);
   if (RichText* t = levelCaption.get()) t->setText("LVL " + std::to_string(lvl));
   isNeedCoin = false;
   if (RichText* t = priceCaption.get()) t->setText("$" + std::to_string(price));
@@ -55,6 +57,15 @@ void UpgradeButton::UpdateData(int lvl, int price) {
     show(priceCaption, true);
     isNeedCoin = true;
   }
+}
+
+void UpgradeButton::ShowLastLevel(int lvl) {
+  if (RichText* t = levelCaption.get()) t->setText("LVL " + std::to_string(lvl));
+  if (RichText* t = priceCaption.get()) t->setText("MAX");
+  isNeedCoin = false;
+  show(inactiveBG, true);
+  show(rewardedBG, false);
+  show(priceCaption, true);
 }
 
 }  // namespace ink

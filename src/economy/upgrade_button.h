@@ -27,7 +27,8 @@ class UpgradeButton : public ComponentT<UpgradeButton> {
   Ref<UiImage> rewardedBG;
   Ref<Slider> levelSlider;
   Types theType = Types::None;
-  /// Video placement of this upgrade, chosen from theType at creation.
+  /// Video placement of this upgrade, chosen from theType at creation (or at the first refresh,
+  /// which may come before a hidden button wakes).
   std::string adName;
   /// The last refresh found the player short of coins with no video to offer.
   bool isNeedCoin = true;
@@ -36,6 +37,8 @@ class UpgradeButton : public ComponentT<UpgradeButton> {
   static const char* placementFor(Types type);
 
   void UpdateData(int lvl, int price);
+  /// The look of the last level, which has nothing more to sell.
+  void ShowLastLevel(int lvl);
 
  protected:
   void awake() override;

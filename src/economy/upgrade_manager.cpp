@@ -66,19 +66,25 @@ UpgradeManager::Slot UpgradeManager::slotOf(Types type) {
   }
 }
 
-int UpgradeManager::priceOf(Types type) {
+std::optional<int> UpgradeManager::priceOf(Types type) {
   const Slot slot = slotOf(type);
   const std::vector<int>& prices = slot.prices;
   const int index = slot.level - 1;
-  // A level out of the table (a stored 0 from the test field, or past its end) has no price.
-  if (index < 0 || index >= static_cast<int>(prices.size())) return 0;
+  // Levels run from 1 to kMaxLevel; only those below the last have a next level to buy.
+  if (index < 0 || index >= static_cast<int>(prices.size())) return std::nullopt;
   return prices[static_cast<size_t>(index)];
 }
 
 void UpgradeManager::RefreshButtons() {
-  for (Types type : kTypes)
-    if (UpgradeButton* b = slotOf(type).button.get())
-      b->UpdateData(slotOf(type).level, priceOf(type));
+  for (Types type : kTypes) {
+    UpgradeButton* b = slotOf(type).button.get();
+    if (!b) continue;
+    if (const std::optional<int> price = priceOf(type)) {
+      b->UpdateData(slotOf(type).level, *price);
+    } else {
+      b->ShowLastLevel(slotOf(type).level);
+    }
+  }
 }
 
 void UpgradeManager::UpgradeInk() {
@@ -97,7 +103,12 @@ void UpgradeManager::UpgradeOffline() {
 void UpgradeManager::upgrade(Types type) {
   GameController* gc = GameController::inst.get();
   if (!gc) return;
-  const int price = priceOf(type);
+  const std::optional<int> next = priceOf(type);
+  if (!next) {
+    RefreshButtons();
+    return;
+  }
+  const int price = *next;
   if (gc->Coins() < price) {
     const UpgradeButton* button = slotOf(type).button.get();
     if (!button || button->isNeedCoin) {
@@ -112,15 +123,16 @@ void UpgradeManager::upgrade(Types type) {
         [self, type](bool watched) {
           UpgradeManager* um = self.get();
           GameController* g = GameController::inst.get();
-          if (um && type == Types::Speed)
-            um->engine().log().info(watched ? "upgrade speed after RV" : "video not complete");
           if (!um || !g) return;
+          const bool speed = type == Types::Speed;
           if (!watched) {
+            if (speed) um->engine().log().info("video not complete");
             um->RefreshButtons();
             return;
           }
-          g->Coins(g->Coins() + um->priceOf(type));
+          g->AddCoins(um->priceOf(type).value_or(0));
           um->upgrade(type);
+          if (speed) um->engine().log().info("upgrade speed after RV");
         },
         [] { FloatTipManager::Show("视频未准备好", 1.0f); });
     return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "economy/upgrade_button.h"
@@ -26,6 +27,8 @@ class UpgradeManager : public ComponentT<UpgradeManager> {
 
   /// Entries of each price table: levels 1 to kPriceEntries have a price.
   static constexpr int kPriceEntries = 10000;
+  /// The last level: the table's last price buys it, and nothing is sold past it.
+  static constexpr int kMaxLevel = kPriceEntries + 1;
 
   Ref<UpgradeButton> btnInk;
   Ref<UpgradeButton> btnSpeed;
@@ -69,8 +72,8 @@ class UpgradeManager : public ComponentT<UpgradeManager> {
     const char* event;
   };
   Slot slotOf(UpgradeButton::Types type);
-  /// The price of the next level, 0 beyond the table.
-  int priceOf(UpgradeButton::Types type);
+  /// The price of the next level, in coins; none at the last level.
+  std::optional<int> priceOf(UpgradeButton::Types type);
   void setInteractable(bool on);
   void applyEffect(UpgradeButton::Types type);
   void growInkPot();

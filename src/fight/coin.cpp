@@ -38,7 +38,7 @@ void Coin::PickUp() {
     Coin* coin = self.get();
     if (!coin) return;
     coin->gameObject().setActive(false);
-    if (GameController* g = GameController::inst.get()) g->Coins(g->Coins() + 1);
+    if (GameController* g = GameController::inst.get()) g->AddCoins(1);
   });
 }
 

@@ -8,6 +8,7 @@
 #include "camera/perspective_switcher.h"
 #include "economy/offline_earnings_view.h"
 #include "economy/upgrade_manager.h"
+#include "engine/base/saturating.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/animation_trigger.h"
@@ -112,6 +113,10 @@ void GameController::Coins(int value) {
   Save(nullptr);
 }
 
+void GameController::AddCoins(int amount) {
+  Coins(saturatingAdd(coins, amount));
+}
+
 void GameController::SetCoins(int value) {
   if (uiManager) uiManager->UpdateCoinsVisual(value);
   coins = value;
@@ -165,8 +170,8 @@ void GameController::StartFight() {
 void GameController::Win() {
   if (State == States::win) return;
   State = States::win;
-  loadedData.gamesWin += 1;
-  loadedData.gamesPlayed += 1;
+  loadedData.gamesWin = SaveGame::oneMore(loadedData.gamesWin);
+  loadedData.gamesPlayed = SaveGame::oneMore(loadedData.gamesPlayed);
   ABTestManager* ab = ABTestManager::instance.get();
   if (emojiBubble) emojiBubble->setActive(ab && ab->emojiBubble);
   if (ab && ab->pokeyWeapons) setPokeAnims(false, false);
@@ -185,7 +190,7 @@ void GameController::Lose() {
   if (State == States::gameover) return;
   State = States::gameover;
   if (uiManager && uiManager->GameplayLayer) uiManager->GameplayLayer->setActive(false);
-  loadedData.gamesPlayed += 1;
+  loadedData.gamesPlayed = SaveGame::oneMore(loadedData.gamesPlayed);
   const std::string playerName = playerCartName();
   log("playerlose_" + playerName);
   if (uiManager) uiManager->OnLose();
@@ -205,12 +210,14 @@ void GameController::SetExtraCoins(int multiplier) {
   ABTestManager* ab = ABTestManager::instance.get();
   const int a = ab && ab->oldMoney ? 100 : 50;
   const int b = loadedData.gamesWin / 10 + 1;
-  const int r = a * m * b;
+  const int r = saturatingMul(saturatingMul(a, m), b);
   if (uiManager && uiManager->WinLayer) {
-    if (GameObject* caption = uiManager->WinLayer->find("CoinsPanel/CoinsCaption"))
-      SetLabelText(*caption, "+" + std::to_string(m <= 1 ? r : a * (m + 1) * b));
+    if (GameObject* caption = uiManager->WinLayer->find("CoinsPanel/CoinsCaption")) {
+      const int shown = m <= 1 ? r : saturatingMul(saturatingMul(a, saturatingAdd(m, 1)), b);
+      SetLabelText(*caption, "+" + std::to_string(shown));
+    }
   }
-  Coins(coins + r);
+  AddCoins(r);
 }
 
 void GameController::AllowFight() {
@@ -324,19 +331,33 @@ void GameController::ShowCohorts() {
 
 void GameController::Load() {
   KeyValueStore& store = engine().store();
-  const std::string text = store.getString("MySettings", "");
+  const std::string text = store.getString(kSaveKey, "");
   std::optional<SaveGame> record;
-  if (!text.empty()) {
-    json::ParseResult<SaveGame> parsed = json::parse<SaveGame>(text);
-    if (parsed.ok()) {
-      record = std::move(parsed.value);
-    } else {
-      // Keep the unreadable text where a later save cannot overwrite it, then start afresh.
-      engine().log().warning("saved game \"MySettings\" is not a valid record (" + parsed.error +
-                             "); kept as \"MySettings.corrupt\", starting as a first launch");
-      store.setString("MySettings.corrupt", text);
-      store.save();
+  std::vector<std::string> problems;
+  std::string original;  // what a repair keeps aside
+  if (const std::string_view type = store.typeOf(kSaveKey); !type.empty() && type != "string") {
+    original = store.storedForm(kSaveKey);
+    problems.push_back("stored as " + original + ", not as text");
+  } else if (!text.empty()) {
+    original = text;
+    SaveGame read;
+    if (json::readLeniently(text, read, problems)) {
+      for (std::string& change : read.keepInRange())
+        problems.push_back(std::move(change));
+      record = std::move(read);
     }
+  }
+  if (!problems.empty()) {
+    // Keep the original where a later save cannot overwrite it.
+    std::string message = "saved game \"" + std::string(kSaveKey) + "\": ";
+    for (size_t i = 0; i < problems.size(); ++i)
+      message += (i ? "; " : "") + problems[i];
+    message += record ? "; the values that do not read take their construction values, the "
+                        "others are kept"
+                      : "; starting as a first launch";
+    engine().log().warning(message + "; the whole text kept as \"" + kSaveKey + ".corrupt\"");
+    store.setString(std::string(kSaveKey) + ".corrupt", original);
+    store.save();
   }
   log("=============loaded; gamesPlayed: " + text);
   std::string summary;
@@ -381,7 +402,7 @@ void GameController::Save(const PairPlayerEnemy* enemyData) {
       ", gamesWin: " + std::to_string(r.gamesWin));
   const std::string text = json::dump(r);
   KeyValueStore& store = engine().store();
-  store.setString("MySettings", text);
+  store.setString(kSaveKey, text);
   store.save();
   log("============ Save; gamesPlayed: " + text);
 }

@@ -27,6 +27,8 @@ class GameController : public ComponentT<GameController> {
   }
 
   static constexpr int INIT_COINS = 0;
+  /// The store key of the saved game.
+  static constexpr const char* kSaveKey = "MySettings";
   static Ref<GameController> inst;
 
   enum class States { start = 0, play = 1, gameover = 2, win = 3, draw = 4, settings = 5 };
@@ -68,6 +70,8 @@ class GameController : public ComponentT<GameController> {
   int Coins() const { return coins; }
   /// Shows, stores, logs and saves a new coin count.
   void Coins(int value);
+  /// Coins = Coins + amount, held at the largest count rather than wrapping.
+  void AddCoins(int amount);
   int Score() const { return score; }
   void Score(int value);
 

@@ -2,7 +2,8 @@
 
 namespace ink {
 
-bool GameTest::isEnabled = true;
+// Off until a test channel turns it on: a build that learns no channel is a player's build.
+bool GameTest::isEnabled = false;
 bool GameTest::isTestAd = false;
 
 void GameTest::ApplyChannel(std::string_view channel) {

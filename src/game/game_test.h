@@ -8,6 +8,8 @@ namespace ink {
 /// values for the life of the application.
 class GameTest {
  public:
+  /// Tester's tools on screen (the health-level field). Off at first: only a channel whose name
+  /// contains "test" turns it on.
   static bool isEnabled;
   /// Every rewarded video counts as ready and as watched at once, without the SDK.
   static bool isTestAd;

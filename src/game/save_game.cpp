@@ -1,5 +1,10 @@
 #include "game/save_game.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "economy/upgrade_manager.h"
+#include "engine/base/saturating.h"
 #include "vehicle/cart.h"
 
 namespace ink {
@@ -17,6 +22,39 @@ void SaveGame::describe(Fields<SaveGame>& f) {
       "gamesPlayed", &SaveGame::gamesPlayed)("lvlInk", &SaveGame::lvlInk)(
       "lvlSpeed", &SaveGame::lvlSpeed)("lvlHealth", &SaveGame::lvlHealth)(
       "lvlOffline", &SaveGame::lvlOffline)("enemyData", &SaveGame::enemyData);
+}
+
+std::vector<std::string> SaveGame::keepInRange() {
+  struct Range {
+    const char* name;
+    int SaveGame::*field;
+    int lowest, highest;
+  };
+  constexpr int kLevels = UpgradeManager::kMaxLevel;
+  const Range ranges[] = {
+      {"Coins", &SaveGame::Coins, 0, std::numeric_limits<int>::max()},
+      {"gamesWin", &SaveGame::gamesWin, 0, kMaxGames},
+      {"gamesPlayed", &SaveGame::gamesPlayed, 0, kMaxGames},
+      {"lvlInk", &SaveGame::lvlInk, 1, kLevels},
+      {"lvlSpeed", &SaveGame::lvlSpeed, 1, kLevels},
+      {"lvlHealth", &SaveGame::lvlHealth, 1, kLevels},
+      {"lvlOffline", &SaveGame::lvlOffline, 1, kLevels},
+  };
+  std::vector<std::string> changes;
+  for (const Range& r : ranges) {
+    int& value = this->*r.field;
+    const int inRange = std::clamp(value, r.lowest, r.highest);
+    if (inRange == value) continue;
+    changes.push_back("member \"" + std::string(r.name) + "\": " + std::to_string(value) +
+                      " is out of range (" + std::to_string(r.lowest) + " to " +
+                      std::to_string(r.highest) + "), set to " + std::to_string(inRange));
+    value = inRange;
+  }
+  return changes;
+}
+
+int SaveGame::oneMore(int games) {
+  return std::min(saturatingAdd(games, 1), kMaxGames);
 }
 
 }  // namespace ink

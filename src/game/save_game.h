@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/fields.h"
 
@@ -33,6 +34,10 @@ struct json::Codec<std::optional<PairPlayerEnemy>> : OptionalCodec<PairPlayerEne
 
 /// The saved game, stored as JSON under "MySettings".
 struct SaveGame {
+  /// The most fights `gamesWin` and `gamesPlayed` count: beyond any player, and far enough below
+  /// the int range that sums such as gamesWin + 10 in the rank display stay exact.
+  static constexpr int kMaxGames = 1'000'000'000;
+
   int Coins = 0;
   bool muted = false;
   int gamesWin = 0;
@@ -44,6 +49,12 @@ struct SaveGame {
   std::optional<PairPlayerEnemy> enemyData;
 
   static void describe(Fields<SaveGame>& f);
+  /// A fight count one higher, held at kMaxGames.
+  static int oneMore(int games);
+  /// Brings each number into the range the game works in (coins and counts from 0, levels from
+  /// 1 to the last the upgrades sell), to the nearest end. One line per change, naming the field.
+  /// The kept opponent's indexes depend on the fight and are checked where it is set up.
+  std::vector<std::string> keepInRange();
 };
 
 }  // namespace ink

@@ -73,6 +73,14 @@ void LevelManager::Init() {
   const int w = gc->loadedData.gamesWin;
   const std::optional<PairPlayerEnemy>& kept = gc->loadedData.enemyData;
   const auto count = [](const auto& list) { return static_cast<int>(list.size()); };
+  const bool bossFight = w >= 1 && (w + 1) % 10 == 0;
+  if (kept && (bossFight || w >= count(predefinedPairs))) {
+    // A hand-edited or stale save must not stop every later start: fight someone new instead.
+    if (const std::string why = keptOutOfRange(*kept, bossFight); !why.empty()) {
+      eng.log().warning("saved game: the kept opponent's " + why + "; dropped it");
+      gc->loadedData.enemyData.reset();
+    }
+  }
 
   arena = arenas.empty() ? nullptr : arenas[static_cast<size_t>(random.range(0, count(arenas)))];
   gc->currEnemy = PairPlayerEnemy{};
@@ -83,7 +91,7 @@ void LevelManager::Init() {
   std::string name;
   Cart* playerCart = nullptr;
   Cart* enemyCart = nullptr;
-  if (w >= 1 && (w + 1) % 10 == 0) {
+  if (bossFight) {
     p = random.range(0, count(blueprints));
     if (kept && kept->playerIndex != -1) p = kept->playerIndex;
     if (bosses.empty())
@@ -117,7 +125,7 @@ void LevelManager::Init() {
       p = random.range(0, count(blueprints));
       enemyIndex = random.range(0, kEnemyTemplates);
       name = nameList.at(static_cast<size_t>(random.range(0, count(nameList))));
-      flag = random.range(0, 5);
+      flag = random.range(0, kFlags);
     }
     const Cart& enemyTemplate =
         requireTemplateCart(eng.resources(), kEnemyTemplatePrefix + std::to_string(enemyIndex));
@@ -149,6 +157,29 @@ void LevelManager::Init() {
     cp->Init();
   }
   enemyCart->gameObject().setActive(false);
+}
+
+std::string LevelManager::keptOutOfRange(const PairPlayerEnemy& kept, bool bossFight) const {
+  // In an ordinary fight a negative index means "draw one"; a boss fight takes the boss index
+  // as it stands, and a blueprint of -1 as "draw one".
+  const auto outside = [bossFight](const char* field, int value, int lowest, int highest) {
+    if ((value < 0 && !bossFight) || (value >= lowest && value <= highest)) return std::string();
+    return std::string(field) + " " + std::to_string(value) + " is out of range (" +
+           std::to_string(lowest) + " to " + std::to_string(highest) + ")";
+  };
+  const int lastBlueprint = static_cast<int>(blueprints.size()) - 1;
+  if (bossFight) {
+    std::string why = outside("playerIndex", kept.playerIndex, -1, lastBlueprint);
+    if (why.empty())
+      why = outside("enemyIndex", kept.enemyIndex, 0, static_cast<int>(bosses.size()) - 1);
+    return why;
+  }
+  std::string why = outside("playerIndex", kept.playerIndex, 0, lastBlueprint);
+  if (why.empty()) why = outside("enemyIndex", kept.enemyIndex, 0, kEnemyTemplates - 1);
+  if (why.empty() && (kept.flag < -1 || kept.flag >= kFlags))
+    why = "flag " + std::to_string(kept.flag) + " is out of range (-1 to " +
+          std::to_string(kFlags - 1) + ")";
+  return why;
 }
 
 void LevelManager::buildPreview(const std::string& name) {

@@ -28,6 +28,8 @@ class LevelManager : public ComponentT<LevelManager> {
   /// Opponent templates "Prefabs/Enemies/EnemyCart_0" to "_233".
   static constexpr int kEnemyTemplates = 234;
   static constexpr const char* kEnemyTemplatePrefix = "Prefabs/Enemies/EnemyCart_";
+  /// Flag pictures of ordinary opponents, 0 to kFlags - 1; a boss shows none (-1).
+  static constexpr int kFlags = 5;
   static constexpr Vec3 kPlayerStart{-2, 0, 0};
   static constexpr Vec3 kEnemyStart{17, 0, 1};
   /// World height the drawing decoration slides up to at the fight start.
@@ -70,6 +72,8 @@ class LevelManager : public ComponentT<LevelManager> {
   void awake() override;
 
  private:
+  /// What makes a kept opponent unusable for this fight, naming the value; empty when it fits.
+  std::string keptOutOfRange(const PairPlayerEnemy& kept, bool bossFight) const;
   void buildPreview(const std::string& name);
   void scaleEnemy(GameObject& thumb);
   void AddCannon(bool rvWatched);

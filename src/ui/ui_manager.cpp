@@ -4,6 +4,7 @@
 
 #include "ads/my_ad.h"
 #include "audio/audio_manager.h"
+#include "engine/base/saturating.h"
 #include "engine/core/engine.h"
 #include "engine/render/animation_trigger.h"
 #include "engine/timing/tweens.h"
@@ -354,7 +355,7 @@ void UIManager::UpdateCoinsVisual(int amount) {
   if (GameplayLayer && play_moneyCaption) play_moneyCaption->setText(std::to_string(amount));
   GameController* gc = GameController::inst.get();
   const int current = gc ? gc->Coins() : 0;
-  if (!WinLayer || current + 10 >= amount) return;
+  if (!WinLayer || saturatingAdd(current, 10) >= amount) return;
   // Each roll drives its own buffer; a later roll does not stop an earlier one.
   auto buffer = std::make_shared<int>(current);
   Ref<RichText> caption = win_moneyCaption;

@@ -168,7 +168,7 @@ TEST(Loader, ChannelSetsTheTestSwitchesAndLoadsTheGame) {
     const char* channel;
     bool enabled;
     bool testAd;
-  } cases[] = {{"", true, false},
+  } cases[] = {{"", false, false},  // no channel known: a player's build
                {"huawei", false, false},
                {"internal_test", true, false},
                {"qa_testad", true, true}};

@@ -40,7 +40,8 @@ class GameWorld {
     if (services.promoPort == ServicesConfig{}.promoPort) services.promoPort = 0;
     installGame(*engine_, services);
     binding_.emplace(*engine_);
-    GameTest::isEnabled = true;
+    // The switches as an application starts with them, before the loader reads the channel.
+    GameTest::isEnabled = false;
     GameTest::isTestAd = false;
   }
   ~GameWorld() {

@@ -288,18 +288,22 @@ TEST(LevelManager, ChoosesTheOpponentRowByRow) {
   }
 }
 
-TEST(LevelManager, AMissingOpponentTemplateNamesTheResource) {
+// A template number past the last (an old or hand-edited save) is no missing resource: the
+// kept opponent is dropped and a new one drawn.
+TEST(LevelManager, AKeptTemplateNumberPastTheLastIsDroppedNotMissing) {
   LevelWorld lw;
   LevelManager& lm = lw.manager(0);
   lw.gc->loadedData.gamesWin = 3;
   lw.gc->loadedData.enemyData = kept(0, 400);
-  try {
-    lm.Init();
-    FAIL() << "no error";
-  } catch (const ResourceError& e) {
-    EXPECT_NE(std::string(e.what()).find("Prefabs/Enemies/EnemyCart_400"), std::string::npos)
-        << e.what();
-  }
+  LogCapture log(lw.engine().log());
+  lm.Init();
+  EXPECT_TRUE(
+      log.contains("saved game: the kept opponent's enemyIndex 400 is out of range (0 to "
+                   "233); dropped it"));
+  EXPECT_FALSE(lw.gc->loadedData.enemyData);
+  EXPECT_NE(lw.gc->currEnemy.enemyName, "Kept");
+  EXPECT_LT(lw.gc->currEnemy.enemyIndex, LevelManager::kEnemyTemplates);
+  EXPECT_TRUE(lm.enemy);
 }
 
 /// A preview holder as the drawing screen has it, anchor at (0, 10) and its top marker `reach`

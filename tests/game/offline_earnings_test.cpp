@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <regex>
 
 #include "economy/offline_earnings_view.h"
@@ -75,8 +77,8 @@ TEST(OfflineEarnings, OfferFollowsTheTimeAwayAndTheLevel) {
   } cases[] = {
       {29 * 60 + 59, 1, 0}, {30 * 60, 1, 5},          {2 * kHour + 59 * 60, 1, 25},
       {10 * kHour, 5, 500}, {3 * 24 * kHour, 1, 480}, {47 * kHour + 59 * 60, 1, 475},
-      {-kHour, 1, 0},  // the clock was moved back
-      {10 * kHour, 0, 0},
+      {-kHour, 1, 0},        // the clock was moved back
+      {10 * kHour, 0, 100},  // a stored 0 is brought up to the lowest level, 1
   };
   for (const Case& c : cases) {
     Away a(c.away, c.level);
@@ -84,7 +86,7 @@ TEST(OfflineEarnings, OfferFollowsTheTimeAwayAndTheLevel) {
     if (c.coins == 0) continue;
     EXPECT_EQ(a.view->rewardCoins, c.coins) << c.away;
     EXPECT_EQ(a.view->coinsText->text(), std::to_string(c.coins));
-    EXPECT_EQ(a.view->maxDailyCoins, 48 * 10 * c.level);
+    EXPECT_EQ(a.view->maxDailyCoins, 48 * 10 * std::max(c.level, 1));
     EXPECT_TRUE(a.view->btnClaim_x3->activeSelf());
   }
 }
@@ -144,6 +146,40 @@ TEST(OfflineEarnings, TimeIsStoredEverySecondAsANegativeDecimalSoAReloadOffersNo
   a.w.frames(2);
   EXPECT_FALSE(OfflineEarningsView::inst->view->activeSelf());
   EXPECT_EQ(a.w.controller().Coins(), 0);
+}
+
+TEST(OfflineEarnings, OffersAndClaimsHoldAtTheLargestCoinCount) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    int level;
+    int coins;
+    const char* button;
+    int offer, after;
+  } cases[] = {
+      // The saved level is brought down to the last one the upgrades sell.
+      {5'000'000, 0, "btnClaim", 2'000'200, 2'000'200},
+      {1, kMax - 7, "btnClaim", 200, kMax},
+      {1, kMax - 7, "btnClaim_x3", 200, kMax},
+  };
+  for (const Case& c : cases) {
+    Away a(20 * kHour, c.level, AdsMode::Ready, c.coins);
+    EXPECT_EQ(a.view->rewardCoins, c.offer) << c.level;
+    ASSERT_TRUE(a.w.click(c.button));
+    a.w.seconds(4);
+    EXPECT_EQ(a.gc->Coins(), c.after) << c.button;
+  }
+}
+
+TEST(OfflineEarnings, TheTimeReachesTheDiskWithinSecondsWithoutAnySave) {
+  Away a(5 * kHour, 1);
+  const std::filesystem::path file = a.w->store().file();
+  a.w.seconds(5.5);
+  // What a game killed now leaves behind.
+  Log quiet;
+  KeyValueStore disk(file, quiet);
+  const std::optional<int64_t> stored = stored_time::parse(disk.getString("lastTimeOpened", ""));
+  ASSERT_TRUE(stored);
+  EXPECT_GE(*stored, stored_time::encodeLocal(kNow + 4, 0));
 }
 
 TEST(OfflineEarnings, StoredTextThatIsNoNumberCountsAsNoTimeAwayAndIsReplaced) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "economy/test_upgrade_button.h"
 #include "economy/upgrade_manager.h"
 #include "engine/render/particle_system.h"
@@ -169,6 +171,12 @@ TEST(Upgrades, WatchedVideoBuysTheLevelAtNoNetCost) {
     EXPECT_EQ(stored(w.engine()).lvlSpeed, c.level);
     EXPECT_TRUE(log.contains(c.line));
     EXPECT_EQ(log.contains("speed upgraded to lvl 2"), c.level == 2);
+    if (c.level != 2) continue;
+    // The line tells of a level bought, so it follows the purchase.
+    const std::vector<std::string> lines = log.lines();
+    const auto bought = std::find(lines.begin(), lines.end(), "speed upgraded to lvl 2");
+    const auto told = std::find(lines.begin(), lines.end(), c.line);
+    EXPECT_LT(bought, told);
   }
 }
 
@@ -249,9 +257,11 @@ TEST(Upgrades, TesterFieldSetsTheHealthLevel) {
   struct Case {
     std::string text;
     int level;
-  } cases[] = {{"7", 7}, {"0", 0}, {"-", 0}, {"-3", 3}};  // "-" alone is no number
+  } cases[] = {{"7", 7},  {"10001", 10001}, {"0", 3}, {"-", 3},
+               {"-3", 3}, {"10002", 3},     {"", 3}};  // only levels the tables know
   for (const Case& c : cases) {
     GameWorld w;
+    GameTest::isEnabled = true;  // a test channel
     GameController& gc = startWith(w, 0, 1, 1, 3);
     GameObject* box = w->activeScene().findObject("TESTUpgradeButton");
     ASSERT_NE(box, nullptr);
@@ -259,6 +269,62 @@ TEST(Upgrades, TesterFieldSetsTheHealthLevel) {
     EXPECT_EQ(gc.upgradeManager->lvlHealth, c.level) << c.text;
     EXPECT_EQ(stored(w.engine()).lvlHealth, c.level) << c.text;
   }
+}
+
+// A player's build has no tester field, and one left in a scene neither shows nor listens.
+TEST(Upgrades, TesterFieldIsOnlyOnTestChannels) {
+  {
+    GameWorld w;
+    startWith(w, 0);
+    EXPECT_EQ(w->activeScene().findObject("TESTUpgradeButton", true), nullptr);
+  }
+  GameWorld w;
+  GameTest::isEnabled = true;
+  w->store().setString("MySettings", R"({"Coins":0,"gamesWin":1,"lvlHealth":3})");
+  w->loadSceneNow(w->sceneIndex("Game"));
+  GameTest::isEnabled = false;  // the build of this scene had it; the channel says otherwise
+  w.frames(1);
+  GameObject* box = w->activeScene().findObject("TESTUpgradeButton", true);
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->activeInHierarchy());
+  box->getComponent<InputField>()->setText("50");
+  EXPECT_EQ(w.controller().upgradeManager->lvlHealth, 3);
+  EXPECT_EQ(stored(w.engine()).lvlHealth, 3) << "nothing saved";
+}
+
+TEST(Upgrades, TheLastLevelSellsNothingMore) {
+  GameWorld w;
+  GameController& gc =
+      startWith(w, 5'000'000, UpgradeManager::kMaxLevel, 1, 1, UpgradeManager::kMaxLevel - 1);
+  UpgradeButton& ink = button(gc, Types::Ink);
+  EXPECT_EQ(ink.priceCaption->text(), "MAX");
+  EXPECT_EQ(ink.levelCaption->text(), "LVL 10001");
+  EXPECT_TRUE(ink.inactiveBG->gameObject().activeSelf());
+  ASSERT_TRUE(w.click("btnInk"));
+  EXPECT_EQ(gc.upgradeManager->lvlInk, UpgradeManager::kMaxLevel);
+  EXPECT_EQ(gc.Coins(), 5'000'000);
+  // The level before the last still has its price, and then no more.
+  ASSERT_TRUE(w.click("btnOffline"));
+  EXPECT_EQ(gc.upgradeManager->lvlOffline, UpgradeManager::kMaxLevel);
+  EXPECT_EQ(gc.Coins(), 5'000'000 - 200 * 10000);
+  w.seconds(1.2);
+  ASSERT_TRUE(w.click("btnOffline"));
+  EXPECT_EQ(gc.upgradeManager->lvlOffline, UpgradeManager::kMaxLevel);
+  EXPECT_EQ(gc.Coins(), 5'000'000 - 200 * 10000);
+  EXPECT_EQ(button(gc, Types::Offline).priceCaption->text(), "MAX");
+}
+
+TEST(Upgrades, ButtonsAskForTheirOwnPlacementFromTheFirstRefresh) {
+  GameWorld w;
+  startWith(w, 0);
+  int empty = 0, asked = 0;
+  for (const std::string& line : w.records("publisher.jsonl")) {
+    if (line.find("\"onVideoShow\"") == std::string::npos) continue;
+    ++asked;
+    empty += line.find("\"label\":\"\"") != std::string::npos;
+  }
+  EXPECT_GT(asked, 0);
+  EXPECT_EQ(empty, 0);
 }
 
 }  // namespace

@@ -46,6 +46,9 @@ namespace json {
 class Reader;
 }
 
+struct Field;
+using FieldList = std::vector<Field>;
+
 /// One described member: how it is written, read and redirected in a copy. `object` points at
 /// the described type.
 struct Field {
@@ -53,8 +56,22 @@ struct Field {
   std::function<void(const void* object, json::Out out)> write;
   std::function<bool(json::In in, void* object, json::Reader& r)> read;
   std::function<void(void* object, const RefRemap& map)> remap;  ///< Empty: holds no references.
+  /// Set for a described member, or an optional one: reads it from its object's text member by
+  /// member (json::readLeniently).
+  std::function<bool(std::string_view text, void* object, const std::string& path,
+                     std::vector<std::string>& problems)>
+      readMembers;
 };
-using FieldList = std::vector<Field>;
+
+namespace json {
+/// Reads the described members from an object's text one at a time: a member whose text is not
+/// JSON, or whose value does not fit, keeps the value it had and is named in `problems`
+/// ("member \"path\": what"); a described member whose object holds such members is read the
+/// same way. Strings, whatever their escapes, and nesting are followed to find where each member
+/// ends. False, with nothing read, when the text is no object at all.
+bool readMembers(const FieldList& fields, void* object, std::string_view text,
+                 const std::string& path, std::vector<std::string>& problems);
+}  // namespace json
 
 template <class T>
 class Fields;
@@ -253,8 +270,11 @@ struct OptionalCodec {
       v.reset();
       return true;
     }
-    if (!v) v.emplace();
-    return r.read(in, *v);
+    const bool had = v.has_value();
+    if (!had) v.emplace();
+    if (r.read(in, *v)) return true;
+    if (!had) v.reset();  // a value that does not read leaves none
+    return false;
   }
   static void remap(std::optional<T>& v, const RefRemap& map) requires detail::Remappable<T> {
     if (v) Codec<T>::remap(*v, map);
@@ -279,6 +299,14 @@ const FieldList& fieldsOf() {
   return fields;
 }
 
+template <class T>
+inline constexpr bool isOptional = false;
+template <class T>
+inline constexpr bool isOptional<std::optional<T>> = true;
+/// std::optional of a described type.
+template <class T>
+concept DescribedOptional = isOptional<T> && Described<typename T::value_type>;
+
 /// Collects the members a type describes in `static void describe(Fields<T>&)`.
 template <class T>
 class Fields {
@@ -294,10 +322,28 @@ class Fields {
                 [member](json::In in, void* object, json::Reader& r) {
                   return r.read(in, static_cast<T*>(object)->*member);
                 },
-                nullptr};
+                nullptr, nullptr};
     if constexpr (json::detail::Remappable<M>) {
       field.remap = [member](void* object, const RefRemap& map) {
         Codec::remap(static_cast<T*>(object)->*member, map);
+      };
+    }
+    if constexpr (Described<M>) {
+      field.readMembers = [member](std::string_view text, void* object, const std::string& path,
+                                   std::vector<std::string>& problems) {
+        return json::readMembers(fieldsOf<M>(), &(static_cast<T*>(object)->*member), text, path,
+                                 problems);
+      };
+    } else if constexpr (DescribedOptional<M>) {
+      field.readMembers = [member](std::string_view text, void* object, const std::string& path,
+                                   std::vector<std::string>& problems) {
+        M& kept = static_cast<T*>(object)->*member;
+        const bool had = kept.has_value();
+        if (!had) kept.emplace();
+        if (json::readMembers(fieldsOf<typename M::value_type>(), &*kept, text, path, problems))
+          return true;
+        if (!had) kept.reset();
+        return false;
       };
     }
     list_.push_back(std::move(field));
@@ -373,6 +419,30 @@ ParseResult<T> parse(std::string_view text) {
   ParseResult<T> result;
   result.error = std::move(error);
   return result;
+}
+
+/// Reads a described type from text, keeping every member that reads (see readMembers) and
+/// naming each one that does not in `problems`; a text that is not JSON as a whole always names
+/// at least one. False, with nothing read, when the text is no object at all.
+template <Described T>
+bool readLeniently(std::string_view text, T& value, std::vector<std::string>& problems) {
+  std::string error;
+  if (std::optional<Value> j = Value::parse(text, error)) {
+    Reader strict;
+    T whole = value;
+    if (strict.read(*j, whole)) {
+      value = std::move(whole);
+      return true;
+    }
+    error = memberError(strict);
+  }
+  const std::size_t before = problems.size();
+  if (!readMembers(fieldsOf<T>(), &value, text, "", problems)) {
+    problems.push_back(error);
+    return false;
+  }
+  if (problems.size() == before) problems.push_back(error);
+  return true;
 }
 
 }  // namespace json

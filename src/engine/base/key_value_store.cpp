@@ -99,6 +99,25 @@ void KeyValueStore::set(std::string_view key, Value value) {
   pending_ = true;
 }
 
+std::string_view KeyValueStore::typeOf(std::string_view key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? std::string_view() : kTypeNames[it->second.index()];
+}
+
+std::string KeyValueStore::storedForm(std::string_view key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? std::string() : entryOf(it->second).dump();
+}
+
+json::Value KeyValueStore::entryOf(const Value& value) {
+  json::Value entry;
+  json::Out out = entry.out();
+  out.setObject();
+  std::visit([&](const auto& v) { out.member(kTypeNames[value.index()]).set(json::toJson(v)); },
+             value);
+  return entry;
+}
+
 void KeyValueStore::deleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;
@@ -195,10 +214,7 @@ bool KeyValueStore::save() {
   json::Out entries = out.member("values");
   entries.setObject();
   for (const auto& [key, value] : values_) {
-    json::Out entry = entries.member(key);
-    entry.setObject();
-    std::visit([&](const auto& v) { entry.member(kTypeNames[value.index()]).set(json::toJson(v)); },
-               value);
+    entries.member(key).set(entryOf(value));
     const auto* text = std::get_if<std::string>(&value);
     if (!json::isValidUtf8(key) || (text && !json::isValidUtf8(*text))) {
       log_.warning("key-value store " + quoted(file_) + ": key \"" + key +

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/base/json_value.h"
 #include "engine/base/log.h"
 
 namespace ink {
@@ -60,6 +61,10 @@ class KeyValueStore {
   void setString(std::string_view key, std::string value) { set(key, std::move(value)); }
 
   bool hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+  /// The type a key holds, "int", "float" or "string"; empty when absent.
+  std::string_view typeOf(std::string_view key) const;
+  /// The value as the file holds it, compact ({"int":5}); empty when absent.
+  std::string storedForm(std::string_view key) const;
   void deleteKey(std::string_view key);
   void deleteAll();
 
@@ -83,6 +88,7 @@ class KeyValueStore {
     return value ? *value : std::move(def);
   }
   void set(std::string_view key, Value value);
+  static json::Value entryOf(const Value& value);
   void load();
   std::filesystem::path freeCorruptName() const;
   void moveAside(const std::string& problem);

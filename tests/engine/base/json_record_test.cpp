@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,85 @@ TEST(JsonRecord, MissingMembersAreListedAndKeepConstructionValues) {
   EXPECT_NE(
       std::find(everything.missing.begin(), everything.missing.end(), "enemies[0].playerIndex"),
       everything.missing.end());
+}
+
+struct Kept {
+  int Coins = 0;
+  std::optional<EnemyData> enemy;
+  static void describe(Fields<Kept>& f) { f("Coins", &Kept::Coins)("enemy", &Kept::enemy); }
+};
+
+TEST(JsonRecord, LenientReadKeepsEveryMemberThatReadsAndNamesTheOthers) {
+  struct Case {
+    const char* text;
+    bool object;
+    int coins;
+    std::optional<EnemyData> enemy;
+    std::vector<std::string> problems;  // each must appear in one problem, in order
+  } cases[] = {
+      {R"({"Coins":5,"enemy":{"playerIndex":2,"enemyName":"Bo"}})",
+       true,
+       5,
+       EnemyData{2, "Bo"},
+       {}},
+      // A bad escape makes the whole text no JSON; only the member holding it is lost.
+      {R"({"Coins":5,"enemy":{"playerIndex":2,"enemyName":"B\q"}})",
+       true,
+       5,
+       EnemyData{2, ""},
+       {"member \"enemy.enemyName\": not JSON"}},
+      {R"({"Coins":"abc","enemy":{"playerIndex":true,"enemyName":"Bo"}})",
+       true,
+       0,
+       EnemyData{-1, "Bo"},
+       {"member \"Coins\": expected an integer", "member \"enemy.playerIndex\""}},
+      {R"({"Coins":1e20,"enemy":5})",
+       true,
+       0,
+       std::nullopt,
+       {"member \"Coins\"", "member \"enemy\": expected an object, found number 5"}},
+      {R"({"Coins":null,"enemy":[1,{"x":"}"}]})",
+       true,
+       0,
+       std::nullopt,
+       {"member \"Coins\"", "member \"enemy\": expected an object, found array"}},
+      // Cut short: what came before the cut is kept.
+      {R"({"enemy":{"enemyName":"a,}b"},"Coins":7,"Coi)",
+       true,
+       7,
+       EnemyData{-1, "a,}b"},
+       {"without a readable name", "not closed"}},
+      {R"({"Coins":7} tail)", true, 7, std::nullopt, {"text after the object"}},
+      {R"({"Coins":7,,x,"enemy":null})", true, 7, std::nullopt, {"without a readable name"}},
+      {"[1,2]", false, 0, std::nullopt, {"expected an object, found array"}},
+      {"{\"Coins\":", true, 0, std::nullopt, {"not closed", "member \"Coins\": not JSON"}},
+      {"", false, 0, std::nullopt, {"empty text"}},
+  };
+  for (const Case& c : cases) {
+    Kept kept;
+    std::vector<std::string> problems;
+    EXPECT_EQ(json::readLeniently(c.text, kept, problems), c.object) << c.text;
+    EXPECT_EQ(kept.Coins, c.coins) << c.text;
+    EXPECT_EQ(kept.enemy, c.enemy) << c.text;
+    ASSERT_EQ(problems.size() >= c.problems.size(), true) << c.text;
+    if (c.problems.empty()) {
+      EXPECT_TRUE(problems.empty()) << c.text << ": " << problems.front();
+    }
+    for (size_t i = 0; i < c.problems.size(); ++i)
+      EXPECT_NE(problems[i].find(c.problems[i]), std::string::npos)
+          << c.text << ": " << problems[i];
+  }
+}
+
+TEST(JsonRecord, AnOptionalThatDoesNotReadStaysEmpty) {
+  auto result = json::parse<Kept>(R"({"enemy":{"playerIndex":"x"}})");
+  EXPECT_FALSE(result.ok());
+  Kept kept;
+  json::Reader reader;
+  std::optional<json::Value> j = json::Value::parse(R"({"playerIndex":"x"})", result.error);
+  ASSERT_TRUE(j);
+  EXPECT_FALSE(reader.read(*j, kept.enemy));
+  EXPECT_FALSE(kept.enemy) << "a failed read leaves no half-read value behind";
 }
 
 TEST(JsonValue, CopiesAreDeepAndAMovedFromValueIsNull) {

@@ -152,6 +152,21 @@ TEST_F(KeyValueStoreTest, ReadingAsAnotherTypeGivesTheDefault) {
   EXPECT_EQ(store.getString("i", ""), "now text");
 }
 
+TEST_F(KeyValueStoreTest, TypeAndStoredFormTellWhatAKeyHolds) {
+  KeyValueStore store(file, log);
+  store.setInt("i", 5);
+  store.setFloat("f", 0.5f);
+  store.setString("s", "a\"b");
+  EXPECT_EQ(store.typeOf("i"), "int");
+  EXPECT_EQ(store.typeOf("f"), "float");
+  EXPECT_EQ(store.typeOf("s"), "string");
+  EXPECT_EQ(store.typeOf("absent"), "");
+  EXPECT_EQ(store.storedForm("i"), R"({"int":5})");
+  EXPECT_EQ(store.storedForm("f"), R"({"float":0.5})");
+  EXPECT_EQ(store.storedForm("s"), R"({"string":"a\"b"})");
+  EXPECT_EQ(store.storedForm("absent"), "");
+}
+
 TEST_F(KeyValueStoreTest, DeletesArePersistedOnlyBySave) {
   {
     KeyValueStore store(file, log);
