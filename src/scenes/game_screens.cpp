@@ -381,7 +381,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   // Nothing shows a score until one is written.
   ui.scoreText->gameObject().setActive(false);
   ui.play_bossBanner = &bossBanner(scene, pics, "play_bossBanner", play,
-                                   centred({.5f, 1}, {760, 190}, {0, -420}), 72);
+                                   centred({.5f, 1}, {600, 150}, {0, -400}), 60);
   Button& playRestart =
       addButton(scene, "play_restartBtn", play,
                 centred({1, 0}, {240, 120}, {-150, kBannerStrip + 80}), "重来", 48, kCalm);
@@ -392,7 +392,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   GameObject& welcome = addLayer(scene, "WelcomeLayer", canvas);
   ui.WelcomeLayer = &welcome;
   UiImage& card =
-      addPanel(scene, "card", welcome, centred({.5f, 1}, {760, 260}, {0, -730}), kPanel);
+      addPanel(scene, "card", welcome, centred({.5f, 1}, {760, 240}, {0, -610}), kPanel);
   card.setRaycastTarget(false);
   // The layer stays up for the whole fight; its card pops in, holds, and shrinks away.
   AnimationClip greet;
@@ -404,7 +404,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   greeter.addClip(std::move(greet));
   greeter.setPlayOnEnable("Welcome");
   addText(scene, "title", card.gameObject(),
-          RectLayout{{0, .5f}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, "开战!", 110, kAccent);
+          RectLayout{{0, .5f}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, "开战!", 96, kAccent);
   addText(scene, "howto", card.gameObject(),
           RectLayout{{0, 0}, {1, .5f}, {.5f, .5f}, {0, 0}, {0, 0}}, "◀ 左右滑动驾驶 ▶", 54, kPaper);
 
