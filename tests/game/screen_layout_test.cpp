@@ -172,3 +172,32 @@ INSTANTIATE_TEST_SUITE_P(StatesShapesBanner, ScreenLayout, testing::ValuesIn(all
 
 }  // namespace
 }  // namespace ink
+
+namespace ink {
+namespace {
+
+// The opponent's name sits under its preview cart whatever the cart: the scripted openers, the
+// bosses and a run of drawn opponents.
+TEST(OpponentPreview, NameLiesClearOfTheCart) {
+  for (int wins = 0; wins < 30; ++wins) {
+    SCOPED_TRACE(wins);
+    GameWorld w;
+    w->store().setString("MySettings", "{\"gamesWin\":" + std::to_string(wins) + "}");
+    w.startGame();
+    GameObject* thumb = w->activeScene().findObjectOfType<LevelManager>()->enemyThumb.get();
+    ASSERT_TRUE(thumb);
+    const auto drawn = test::drawnElements(w.engine(), thumb);
+    Rect2D name;
+    for (const test::Drawn& d : drawn)
+      if (d.world && d.group->name == "OpponentName") name = d.screen;
+    ASSERT_GT(name.width, 0);
+    for (const test::Drawn& d : drawn) {
+      if (d.world && d.group->name != "OpponentName") {
+        EXPECT_LE(d.screen.yMax(), name.yMin() + 1) << test::pathOf(*d.object);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ink
