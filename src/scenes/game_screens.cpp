@@ -302,7 +302,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   GameObject& draw = addLayer(scene, "DrawLayer", canvas);
   ui.DrawLayer = &draw;
   ui.draw_moneyCaption = &addCoinPill(scene, pics, "draw_coins", draw,
-                                      centred({0, 1}, {340, 110}, {200, -90}), "draw_moneyCaption");
+                                      centred({0, 1}, {440, 110}, {240, -90}), "draw_moneyCaption");
   Button& settings = addButton(scene, "btnSettings", draw, centred({1, 1}, {130, 110}, {-90, -90}),
                                "设置", 40, kCalm);
   bind(settings, ui, &UIManager::ShowSettings);
@@ -362,7 +362,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
       &addRichText(scene, "play_rankText", nick,
                    RectLayout{{0, 0}, {1, 1}, {.5f, .5f}, {60, 0}, {-140, 0}}, "0", 64);
   GameObject& enemy =
-      addPanel(scene, "EnemyWidget", play, centred({1, 1}, {420, 150}, {-230, -100}), kPanel)
+      addPanel(scene, "EnemyWidget", play, centred({1, 1}, {520, 150}, {-280, -100}), kPanel)
           .gameObject();
   ui.play_enemyNick = &addText(scene, "play_enemyNick", enemy,
                                RectLayout{{0, 0}, {1, 1}, {.5f, .5f}, {-30, 0}, {-90, 0}}, "", 44);
@@ -374,7 +374,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
     ui.play_enemyFlags.push_back(&flag.gameObject());
   }
   ui.play_moneyCaption =
-      &addCoinPill(scene, pics, "play_coins", play, centred({.5f, 1}, {300, 100}, {0, -250}),
+      &addCoinPill(scene, pics, "play_coins", play, centred({.5f, 1}, {440, 100}, {0, -250}),
                    "play_moneyCaption");
   ui.scoreText =
       &addText(scene, "scoreText", play, centred({.5f, 1}, {300, 60}, {0, -330}), "0", 40);
@@ -414,7 +414,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   addShade(scene, win);
   addText(scene, "title", win, centred({.5f, 1}, {900, 160}, {0, -240}), "胜利!", 130, kAccent);
   ui.win_moneyCaption = &addCoinPill(scene, pics, "win_coins", win,
-                                     centred({0, 1}, {340, 110}, {200, -90}), "win_moneyCaption");
+                                     centred({0, 1}, {440, 110}, {240, -90}), "win_moneyCaption");
   GameObject& coinsPanel =
       addUiObject(scene, "CoinsPanel", win, centred({.5f, .5f}, {600, 160}, {0, 330}));
   addPicture(scene, "coin", coinsPanel,

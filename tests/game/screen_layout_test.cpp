@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -151,7 +153,7 @@ TEST_P(ScreenLayout, EveryElementWholeUncoveredAndItsTextInside) {
   // From the second run on, so that the video offers of the drawing screen show.
   w->store().setInt("MARLINEX_enterFlag", 1);
   w->store().setString("MySettings", "{\"gamesWin\":" + std::to_string(c.state->gamesWin) +
-                                         ",\"Coins\":123456,\"lvlOffline\":3}");
+                                         ",\"Coins\":1999999999,\"lvlOffline\":3}");
   const int64_t away = c.state->away ? 5 * 3600 : 60;
   w->store().setString("lastTimeOpened", std::to_string(stored_time::encodeLocal(kNow - away, 0)));
   w.startGame();
@@ -197,6 +199,33 @@ TEST(OpponentPreview, NameLiesClearOfTheCart) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace ink
+
+namespace ink {
+namespace {
+
+// Every opponent's name, the longest included, fits the fight screen's name widget.
+TEST(OpponentWidget, EveryNameFits) {
+  GameWorld w;
+  w.startGame();
+  UIManager& ui = *UIManager::instance;
+  ui.OnStartFight();
+  w.frames(1);
+  std::ifstream names(std::filesystem::path(INK_SOURCE_DIR) / "content" / "names.txt");
+  int checked = 0;
+  for (std::string name; std::getline(names, name);) {
+    if (name.empty()) continue;
+    ui.SetEnemyWidget(name, -1);
+    const Vec2 need = ui.play_enemyNick->preferredSize();
+    const Vec2 box = ui.play_enemyNick->gameObject().getComponent<RectTransform>()->size();
+    EXPECT_LE(need.x, box.x) << name;
+    EXPECT_LE(need.y, box.y) << name;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0) << "the names were read";
 }
 
 }  // namespace
