@@ -277,9 +277,11 @@ void addOfflinePopup(Scene& scene, Pictures& pics, GameObject& layer, OfflineEar
   addText(scene, "title", box, centred({.5f, 1}, {760, 110}, {0, -80}), "离线收益", 80, kAccent);
   addText(scene, "subtitle", box, centred({.5f, 1}, {760, 70}, {0, -170}), "你不在时赚到了", 48,
           kPaper);
-  addPicture(scene, "coin", box, centred({.5f, .5f}, {130, 130}, {-150, 40}), pics("coin"));
-  v.coinsText = &addRichText(scene, "coinsText", box, centred({.5f, .5f}, {360, 130}, {100, 40}),
+  // The amount follows its coin, with room for the largest sum the game keeps.
+  addPicture(scene, "coin", box, centred({.5f, .5f}, {130, 130}, {-300, 40}), pics("coin"));
+  v.coinsText = &addRichText(scene, "coinsText", box, centred({.5f, .5f}, {590, 130}, {85, 40}),
                              "0", 100, kAccent);
+  v.coinsText->setAlignment(TextAnchor::MiddleLeft);
   Button& triple = addButton(scene, "btnClaim_x3", box, centred({.5f, 0}, {600, 150}, {0, 270}),
                              "▶ 三倍领取", 64, kVideo);
   v.btnClaim_x3 = &triple.gameObject();
@@ -353,14 +355,14 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   GameObject& play = addLayer(scene, "GameplayLayer", canvas);
   ui.GameplayLayer = &play;
   GameObject& nick =
-      addPanel(scene, "PlayerNickWidget", play, centred({0, 1}, {300, 150}, {170, -100}), kPanel)
+      addPanel(scene, "PlayerNickWidget", play, centred({0, 1}, {440, 150}, {240, -100}), kPanel)
           .gameObject();
   GameObject& rankIcons = addUiObject(
       scene, "Rank", nick, RectLayout{{0, .5f}, {0, .5f}, {0, .5f}, {10, 0}, {120, 120}});
   addRankIcons(scene, pics, rankIcons, {120, 120});
   ui.play_rankText =
       &addRichText(scene, "play_rankText", nick,
-                   RectLayout{{0, 0}, {1, 1}, {.5f, .5f}, {60, 0}, {-140, 0}}, "0", 64);
+                   RectLayout{{0, 0}, {1, 1}, {.5f, .5f}, {60, 0}, {-140, 0}}, "0", 54);
   GameObject& enemy =
       addPanel(scene, "EnemyWidget", play, centred({1, 1}, {520, 150}, {-280, -100}), kPanel)
           .gameObject();

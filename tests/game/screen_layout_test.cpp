@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ads/my_ad.h"
+#include "economy/offline_earnings_view.h"
 #include "economy/stored_time.h"
 #include "game_fixture.h"
 #include "levels/level_manager.h"
@@ -226,6 +227,43 @@ TEST(OpponentWidget, EveryNameFits) {
     ++checked;
   }
   EXPECT_GT(checked, 0) << "the names were read";
+}
+
+}  // namespace
+}  // namespace ink
+
+namespace ink {
+namespace {
+
+// The largest sum and count the game keeps, and the longest level and price of the upgrade
+// tables (10,000 levels, at most 2,000,000 coins), fit every label that shows them.
+TEST(NumberLabels, TheLargestNumbersFit) {
+  GameWorld w;
+  w->store().setString("MySettings", "{\"gamesWin\":3}");
+  w.startGame();
+  UIManager& ui = *UIManager::instance;
+  std::vector<std::pair<Text*, std::string>> labels = {
+      {ui.draw_moneyCaption.get(), "2147483647"},
+      {ui.play_moneyCaption.get(), "2147483647"},
+      {ui.win_moneyCaption.get(), "2147483647"},
+      {ui.play_rankText.get(), "2147483647"},
+  };
+  for (const char* path : {"btnInk", "btnSpeed", "btnHealth", "btnOffline"}) {
+    GameObject* b = ui.upgradePanel->find(std::string("UpgradeButtons/") + path);
+    ASSERT_TRUE(b) << path;
+    labels.push_back({b->find("priceCaption")->getComponent<Text>(), "$2000000"});
+    labels.push_back({b->find("levelCaption")->getComponent<Text>(), "LVL 10000"});
+  }
+  if (OfflineEarningsView* v = OfflineEarningsView::inst.get())
+    labels.push_back({v->coinsText.get(), "2147483647"});
+  for (auto& [label, text] : labels) {
+    ASSERT_TRUE(label);
+    label->setText(text);
+    const Vec2 need = label->preferredSize();
+    const Vec2 box = label->gameObject().getComponent<RectTransform>()->size();
+    EXPECT_LE(need.x, box.x) << test::pathOf(label->gameObject()) << " " << text;
+    EXPECT_LE(need.y, box.y) << test::pathOf(label->gameObject()) << " " << text;
+  }
 }
 
 }  // namespace
