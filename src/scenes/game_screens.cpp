@@ -277,9 +277,11 @@ void addOfflinePopup(Scene& scene, Pictures& pics, GameObject& layer, OfflineEar
   addText(scene, "title", box, centred({.5f, 1}, {760, 110}, {0, -80}), "离线收益", 80, kAccent);
   addText(scene, "subtitle", box, centred({.5f, 1}, {760, 70}, {0, -170}), "你不在时赚到了", 48,
           kPaper);
-  addPicture(scene, "coin", box, centred({.5f, .5f}, {130, 130}, {-150, 40}), pics("coin"));
-  v.coinsText = &addRichText(scene, "coinsText", box, centred({.5f, .5f}, {360, 130}, {100, 40}),
+  // The amount follows its coin, with room for the largest sum the game keeps.
+  addPicture(scene, "coin", box, centred({.5f, .5f}, {130, 130}, {-300, 40}), pics("coin"));
+  v.coinsText = &addRichText(scene, "coinsText", box, centred({.5f, .5f}, {590, 130}, {85, 40}),
                              "0", 100, kAccent);
+  v.coinsText->setAlignment(TextAnchor::MiddleLeft);
   Button& triple = addButton(scene, "btnClaim_x3", box, centred({.5f, 0}, {600, 150}, {0, 270}),
                              "▶ 三倍领取", 64, kVideo);
   v.btnClaim_x3 = &triple.gameObject();
@@ -302,7 +304,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   GameObject& draw = addLayer(scene, "DrawLayer", canvas);
   ui.DrawLayer = &draw;
   ui.draw_moneyCaption = &addCoinPill(scene, pics, "draw_coins", draw,
-                                      centred({0, 1}, {340, 110}, {200, -90}), "draw_moneyCaption");
+                                      centred({0, 1}, {440, 110}, {240, -90}), "draw_moneyCaption");
   Button& settings = addButton(scene, "btnSettings", draw, centred({1, 1}, {130, 110}, {-90, -90}),
                                "设置", 40, kCalm);
   bind(settings, ui, &UIManager::ShowSettings);
@@ -353,16 +355,16 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   GameObject& play = addLayer(scene, "GameplayLayer", canvas);
   ui.GameplayLayer = &play;
   GameObject& nick =
-      addPanel(scene, "PlayerNickWidget", play, centred({0, 1}, {300, 150}, {170, -100}), kPanel)
+      addPanel(scene, "PlayerNickWidget", play, centred({0, 1}, {440, 150}, {240, -100}), kPanel)
           .gameObject();
   GameObject& rankIcons = addUiObject(
       scene, "Rank", nick, RectLayout{{0, .5f}, {0, .5f}, {0, .5f}, {10, 0}, {120, 120}});
   addRankIcons(scene, pics, rankIcons, {120, 120});
   ui.play_rankText =
       &addRichText(scene, "play_rankText", nick,
-                   RectLayout{{0, 0}, {1, 1}, {.5f, .5f}, {60, 0}, {-140, 0}}, "0", 64);
+                   RectLayout{{0, 0}, {1, 1}, {.5f, .5f}, {60, 0}, {-140, 0}}, "0", 54);
   GameObject& enemy =
-      addPanel(scene, "EnemyWidget", play, centred({1, 1}, {420, 150}, {-230, -100}), kPanel)
+      addPanel(scene, "EnemyWidget", play, centred({1, 1}, {520, 150}, {-280, -100}), kPanel)
           .gameObject();
   ui.play_enemyNick = &addText(scene, "play_enemyNick", enemy,
                                RectLayout{{0, 0}, {1, 1}, {.5f, .5f}, {-30, 0}, {-90, 0}}, "", 44);
@@ -374,14 +376,14 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
     ui.play_enemyFlags.push_back(&flag.gameObject());
   }
   ui.play_moneyCaption =
-      &addCoinPill(scene, pics, "play_coins", play, centred({.5f, 1}, {300, 100}, {0, -250}),
+      &addCoinPill(scene, pics, "play_coins", play, centred({.5f, 1}, {440, 100}, {0, -250}),
                    "play_moneyCaption");
   ui.scoreText =
       &addText(scene, "scoreText", play, centred({.5f, 1}, {300, 60}, {0, -330}), "0", 40);
   // Nothing shows a score until one is written.
   ui.scoreText->gameObject().setActive(false);
   ui.play_bossBanner = &bossBanner(scene, pics, "play_bossBanner", play,
-                                   centred({.5f, 1}, {760, 190}, {0, -420}), 72);
+                                   centred({.5f, 1}, {600, 150}, {0, -400}), 60);
   Button& playRestart =
       addButton(scene, "play_restartBtn", play,
                 centred({1, 0}, {240, 120}, {-150, kBannerStrip + 80}), "重来", 48, kCalm);
@@ -392,7 +394,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   GameObject& welcome = addLayer(scene, "WelcomeLayer", canvas);
   ui.WelcomeLayer = &welcome;
   UiImage& card =
-      addPanel(scene, "card", welcome, centred({.5f, 1}, {760, 260}, {0, -730}), kPanel);
+      addPanel(scene, "card", welcome, centred({.5f, 1}, {760, 240}, {0, -610}), kPanel);
   card.setRaycastTarget(false);
   // The layer stays up for the whole fight; its card pops in, holds, and shrinks away.
   AnimationClip greet;
@@ -404,7 +406,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   greeter.addClip(std::move(greet));
   greeter.setPlayOnEnable("Welcome");
   addText(scene, "title", card.gameObject(),
-          RectLayout{{0, .5f}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, "开战!", 110, kAccent);
+          RectLayout{{0, .5f}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, "开战!", 96, kAccent);
   addText(scene, "howto", card.gameObject(),
           RectLayout{{0, 0}, {1, .5f}, {.5f, .5f}, {0, 0}, {0, 0}}, "◀ 左右滑动驾驶 ▶", 54, kPaper);
 
@@ -414,7 +416,7 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   addShade(scene, win);
   addText(scene, "title", win, centred({.5f, 1}, {900, 160}, {0, -240}), "胜利!", 130, kAccent);
   ui.win_moneyCaption = &addCoinPill(scene, pics, "win_coins", win,
-                                     centred({0, 1}, {340, 110}, {200, -90}), "win_moneyCaption");
+                                     centred({0, 1}, {440, 110}, {240, -90}), "win_moneyCaption");
   GameObject& coinsPanel =
       addUiObject(scene, "CoinsPanel", win, centred({.5f, .5f}, {600, 160}, {0, 330}));
   addPicture(scene, "coin", coinsPanel,

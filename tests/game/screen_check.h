@@ -163,6 +163,17 @@ inline std::vector<std::string> layoutFaults(Engine& e, GameObject* worldTree = 
     const Drawn& a = all[i];
     if (a.backdrop) continue;
     const std::string name = pathOf(*a.object) + " " + box(a.screen);
+    // A click by name lands on the control itself.
+    const auto sameName = [&](const Drawn& d) {
+      return d.control && d.object->name == a.object->name;
+    };
+    const Selectable* own = a.control ? a.object->getComponent<Selectable>() : nullptr;
+    if (own && own->isInteractable() && std::count_if(all.begin(), all.end(), sameName) == 1) {
+      const auto p = e.input().controlCentre(a.object->name);
+      Selectable* hit = p ? e.system<UiSystem>().controlAt(*p) : nullptr;
+      if (!hit || &hit->gameObject() != a.object)
+        faults.push_back(name + ": a click by name misses it");
+    }
     if (a.screen.xMin() < -0.5f || a.screen.yMin() < -0.5f || a.screen.xMax() > w + 0.5f ||
         a.screen.yMax() > h + 0.5f)
       faults.push_back(name + " leaves the screen");

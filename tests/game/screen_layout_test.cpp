@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "ads/my_ad.h"
+#include "economy/offline_earnings_view.h"
 #include "economy/stored_time.h"
 #include "game_fixture.h"
 #include "levels/level_manager.h"
@@ -151,7 +154,7 @@ TEST_P(ScreenLayout, EveryElementWholeUncoveredAndItsTextInside) {
   // From the second run on, so that the video offers of the drawing screen show.
   w->store().setInt("MARLINEX_enterFlag", 1);
   w->store().setString("MySettings", "{\"gamesWin\":" + std::to_string(c.state->gamesWin) +
-                                         ",\"Coins\":123456,\"lvlOffline\":3}");
+                                         ",\"Coins\":1999999999,\"lvlOffline\":3}");
   const int64_t away = c.state->away ? 5 * 3600 : 60;
   w->store().setString("lastTimeOpened", std::to_string(stored_time::encodeLocal(kNow - away, 0)));
   w.startGame();
@@ -169,6 +172,99 @@ TEST_P(ScreenLayout, EveryElementWholeUncoveredAndItsTextInside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StatesShapesBanner, ScreenLayout, testing::ValuesIn(allCases()), caseName);
+
+}  // namespace
+}  // namespace ink
+
+namespace ink {
+namespace {
+
+// The opponent's name sits under its preview cart whatever the cart: the scripted openers, the
+// bosses and a run of drawn opponents.
+TEST(OpponentPreview, NameLiesClearOfTheCart) {
+  for (int wins = 0; wins < 30; ++wins) {
+    SCOPED_TRACE(wins);
+    GameWorld w;
+    w->store().setString("MySettings", "{\"gamesWin\":" + std::to_string(wins) + "}");
+    w.startGame();
+    GameObject* thumb = w->activeScene().findObjectOfType<LevelManager>()->enemyThumb.get();
+    ASSERT_TRUE(thumb);
+    const auto drawn = test::drawnElements(w.engine(), thumb);
+    Rect2D name;
+    for (const test::Drawn& d : drawn)
+      if (d.world && d.group->name == "OpponentName") name = d.screen;
+    ASSERT_GT(name.width, 0);
+    for (const test::Drawn& d : drawn) {
+      if (d.world && d.group->name != "OpponentName") {
+        EXPECT_LE(d.screen.yMax(), name.yMin() + 1) << test::pathOf(*d.object);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ink
+
+namespace ink {
+namespace {
+
+// Every opponent's name, the longest included, fits the fight screen's name widget.
+TEST(OpponentWidget, EveryNameFits) {
+  GameWorld w;
+  w.startGame();
+  UIManager& ui = *UIManager::instance;
+  ui.OnStartFight();
+  w.frames(1);
+  std::ifstream names(std::filesystem::path(INK_SOURCE_DIR) / "content" / "names.txt");
+  int checked = 0;
+  for (std::string name; std::getline(names, name);) {
+    if (name.empty()) continue;
+    ui.SetEnemyWidget(name, -1);
+    const Vec2 need = ui.play_enemyNick->preferredSize();
+    const Vec2 box = ui.play_enemyNick->gameObject().getComponent<RectTransform>()->size();
+    EXPECT_LE(need.x, box.x) << name;
+    EXPECT_LE(need.y, box.y) << name;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0) << "the names were read";
+}
+
+}  // namespace
+}  // namespace ink
+
+namespace ink {
+namespace {
+
+// The largest sum and count the game keeps, and the longest level and price of the upgrade
+// tables (10,000 levels, at most 2,000,000 coins), fit every label that shows them.
+TEST(NumberLabels, TheLargestNumbersFit) {
+  GameWorld w;
+  w->store().setString("MySettings", "{\"gamesWin\":3}");
+  w.startGame();
+  UIManager& ui = *UIManager::instance;
+  std::vector<std::pair<Text*, std::string>> labels = {
+      {ui.draw_moneyCaption.get(), "2147483647"},
+      {ui.play_moneyCaption.get(), "2147483647"},
+      {ui.win_moneyCaption.get(), "2147483647"},
+      {ui.play_rankText.get(), "2147483647"},
+  };
+  for (const char* path : {"btnInk", "btnSpeed", "btnHealth", "btnOffline"}) {
+    GameObject* b = ui.upgradePanel->find(std::string("UpgradeButtons/") + path);
+    ASSERT_TRUE(b) << path;
+    labels.push_back({b->find("priceCaption")->getComponent<Text>(), "$2000000"});
+    labels.push_back({b->find("levelCaption")->getComponent<Text>(), "LVL 10000"});
+  }
+  if (OfflineEarningsView* v = OfflineEarningsView::inst.get())
+    labels.push_back({v->coinsText.get(), "2147483647"});
+  for (auto& [label, text] : labels) {
+    ASSERT_TRUE(label);
+    label->setText(text);
+    const Vec2 need = label->preferredSize();
+    const Vec2 box = label->gameObject().getComponent<RectTransform>()->size();
+    EXPECT_LE(need.x, box.x) << test::pathOf(label->gameObject()) << " " << text;
+    EXPECT_LE(need.y, box.y) << test::pathOf(label->gameObject()) << " " << text;
+  }
+}
 
 }  // namespace
 }  // namespace ink

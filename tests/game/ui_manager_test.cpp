@@ -201,13 +201,19 @@ TEST(UIManager, WinRankBlock) {
   }
 }
 
-TEST(UIManager, TripleCoinsOfferHidesNextUntilWatched) {
-  GameWorld w;
+// A won fight from 3 wins, its win screen up.
+GameController& winScreen(GameWorld& w) {
   GameController& gc = startWith(w, 3);
-  UIManager& ui = *UIManager::instance;
   gc.State = States::play;
   gc.Win();
   w.seconds(1.1);
+  return gc;
+}
+
+TEST(UIManager, TripleCoinsOfferHidesNextUntilWatched) {
+  GameWorld w;
+  GameController& gc = winScreen(w);
+  UIManager& ui = *UIManager::instance;
   EXPECT_TRUE(shown(ui.win_RvButtons));
   EXPECT_FALSE(shown(ui.win_NextButton));
   const int coins = gc.Coins();
@@ -311,11 +317,8 @@ TEST(UIManager, WinCoinsRollOnlyForGainsAboveTen) {
 
 TEST(UIManager, TripleCoinBurstFliesOutAndIsGone) {
   GameWorld w;
-  GameController& gc = startWith(w, 3);
+  winScreen(w);
   UIManager& ui = *UIManager::instance;
-  gc.State = States::play;
-  gc.Win();
-  w.seconds(1.1);
   ASSERT_TRUE(w.click("win_tripleCoinBtn"));
   for (int f = 0; f < 600 && !shown(ui.win_tripleCoinParticles); ++f)
     w.frames(1);

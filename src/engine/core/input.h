@@ -46,8 +46,9 @@ class Input {
   void setPointerOverUiQuery(std::function<bool(int pointerId, Vec2 position)> q) {
     overUi_ = std::move(q);
   }
-  /// Centre in screen pixels of the visible, active control whose object has this name, as the
-  /// UI layer answers; nullopt when there is none (or no UI layer).
+  /// Where in screen pixels a finger would press the visible, active control whose object has
+  /// this name, as the UI layer answers (its centre, or its uncovered point nearest the centre
+  /// when something lies over it); nullopt when there is none (or no UI layer).
   std::optional<Vec2> controlCentre(std::string_view name) const {
     return controlLocator_ ? controlLocator_(name) : std::nullopt;
   }

@@ -30,7 +30,7 @@ UiSystem::UiSystem(Engine& engine, FontDef fonts)
     : engine_(&engine), fonts_(std::move(fonts), engine.log()) {
   engine.input().setPointerOverUiQuery(
       [this](int, Vec2 position) { return raycast(position) != nullptr; });
-  engine.input().setControlLocator([this](std::string_view name) { return controlCentre(name); });
+  engine.input().setControlLocator([this](std::string_view name) { return pressPoint(name); });
 }
 
 UiSystem::~UiSystem() {
@@ -74,17 +74,47 @@ Selectable* UiSystem::controlAt(Vec2 point) const {
   return nullptr;
 }
 
-std::optional<Vec2> UiSystem::controlCentre(std::string_view name) const {
-  std::optional<Vec2> found;
+std::optional<Vec2> UiSystem::pressPoint(std::string_view name) const {
+  const GameObject* target = nullptr;
+  RectPlacement where;
   for (Canvas* canvas : canvases()) {
     walkCanvas(*canvas, [&](const UiNode& node) {
       if (node.alpha <= 0 || node.object->name != name) return;
       if (!node.object->getComponent<RectTransform>() && !node.object->getComponent<Canvas>())
         return;
-      found = node.placement.toScreen.apply(node.placement.rect.center());
+      target = node.object;
+      where = node.placement;
     });
   }
-  return found;
+  if (!target) return std::nullopt;
+  const Vec2 screen{static_cast<float>(engine_->screenWidth()),
+                    static_cast<float>(engine_->screenHeight())};
+  // A press reaches the target when the topmost thing under it is the target or part of it.
+  auto reaches = [&](Vec2 p) {
+    if (p.x < 0 || p.y < 0 || p.x >= screen.x || p.y >= screen.y) return false;
+    const Graphic* g = raycast(p);
+    for (const Transform* t = g ? &g->transform() : nullptr; t; t = t->parent())
+      if (&t->gameObject() == target) return true;
+    return false;
+  };
+  const Rect2D& r = where.rect;
+  const Vec2 centre = where.toScreen.apply(r.center());
+  if (reaches(centre)) return centre;
+  // A grid over the rectangle, nearest the centre first.
+  constexpr int kSteps = 9;
+  std::vector<Vec2> points;
+  for (int i = 0; i < kSteps; ++i)
+    for (int j = 0; j < kSteps; ++j) {
+      const Vec2 f{(static_cast<float>(i) + 0.5f) / kSteps,
+                   (static_cast<float>(j) + 0.5f) / kSteps};
+      points.push_back(where.toScreen.apply(r.min() + r.size() * f));
+    }
+  std::stable_sort(points.begin(), points.end(), [&](Vec2 a, Vec2 b) {
+    return glm::distance(a, centre) < glm::distance(b, centre);
+  });
+  for (Vec2 p : points)
+    if (reaches(p)) return p;
+  return centre;
 }
 
 void UiSystem::setSelected(Selectable* s) {

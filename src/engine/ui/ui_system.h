@@ -43,9 +43,11 @@ class UiSystem final : public EngineSystem, public Overlay2D {
   /// The control that takes a press at a screen point: the first enabled control on the hit
   /// graphic's object or above it.
   Selectable* controlAt(Vec2 screenPoint) const;
-  /// Screen centre of the object with this name that a canvas actually shows (active, in an
-  /// enabled canvas, not faded out by a canvas group); the topmost such one.
-  std::optional<Vec2> controlCentre(std::string_view name) const;
+  /// Where a finger would press the object with this name that a canvas actually shows
+  /// (active, in an enabled canvas, not faded out by a canvas group; the topmost such one): its
+  /// centre when a press there reaches it, else the uncovered point of it on the screen nearest
+  /// its centre, and its centre again when nothing of it can be reached.
+  std::optional<Vec2> pressPoint(std::string_view name) const;
 
   /// The control last pressed (an input field being edited, say); changing it tells both.
   Selectable* selected() const { return selected_.get(); }

@@ -141,8 +141,9 @@ void ServiceOverlay::build() {
 
   // The rewarded video: the whole screen, so nothing of the game can be pressed through it.
   UiImage& video = panel(s, "ad_video", root, RectLayout::stretch(), {0.05f, 0.05f, 0.08f, 0.97f});
-  label(s, "ad_title", video.gameObject(), RectLayout::at({0.5f, 0.5f}, {900, 160}, {0, 120}),
-        "激励视频广告", 72);
+  // The advertised game's title once its clip is chosen.
+  videoTitle_ = &label(s, "ad_title", video.gameObject(),
+                       RectLayout::at({0.5f, 0.5f}, {900, 160}, {0, 120}), "精彩游戏", 72);
   countdown_ =
       &label(s, "ad_countdown", video.gameObject(),
              RectLayout::at({0.5f, 0.5f}, {600, 120}, {0, -40}), "", 56, {1, 0.85f, 0.2f, 1});
@@ -238,7 +239,10 @@ void ServiceOverlay::playClip(bool on, const std::filesystem::path& promoFolder)
     for (const auto& f : std::filesystem::directory_iterator(promoFolder, ec))
       if (f.path().extension() == ".mp4") clips.push_back(f.path());
     std::sort(clips.begin(), clips.end());
-    if (!clips.empty()) clipPlayer_->setUrl(clips.front().string());
+    if (!clips.empty()) {
+      clipPlayer_->setUrl(clips.front().string());
+      if (videoTitle_) videoTitle_->setText(promoTitle(clips.front().stem().string()));
+    }
   }
   clipPlayer_->setEnabled(on && !clipPlayer_->url().empty());
   clip_->setTexture(clipPlayer_->isActiveAndEnabled() ? clipPlayer_->texture() : nullptr);

@@ -51,6 +51,7 @@ class ServiceOverlay : public ComponentT<ServiceOverlay> {
   static constexpr int kNativeSlots = 2;
 
   Ref<GameObject> video_;
+  Ref<Text> videoTitle_;
   Ref<Text> countdown_;
   Ref<GameObject> interstitial_;
   Ref<UiImage> interstitialPicture_;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
@@ -155,6 +156,45 @@ TEST_F(ControlLocator, FindsOnlyControlsThatAreShown) {
   // Nearly transparent is still shown.
   holder->addComponent<CanvasGroup>().setAlpha(0.05f);
   EXPECT_TRUE(input().controlCentre("front"));
+}
+
+// A click by name presses where a finger would: on a part of the control that nothing covers,
+// in this scene and in the next.
+TEST_F(ControlLocator, PressesAnUncoveredPointOfTheControl) {
+  int clicks = 0;
+  front->addComponent<Button>().onClick().add([&] { ++clicks; });
+  // Over all of the front box but its top strip and its right edge.
+  GameObject& cover = box("cover", RectLayout::at({.5f, .5f}, {200, 160}, {-20, -20}));
+  auto pressAt = [&](const char* name) {
+    const auto p = input().controlCentre(name);
+    if (p) click(*p);
+    return p;
+  };
+  const auto p = pressAt("front");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(hitObject(*p), front) << p->x << "," << p->y;
+  EXPECT_EQ(clicks, 1);
+  cover.getComponent<RectTransform>()->setSizeDelta({400, 400});
+  const auto hidden = input().controlCentre("front");
+  ASSERT_TRUE(hidden) << "still shown, only covered";
+  EXPECT_NEAR(hidden->x, 540, 1e-3f) << "nothing to reach: the centre, as a finger would";
+  EXPECT_NEAR(hidden->y, 960, 1e-3f);
+  pressAt("front");
+  EXPECT_EQ(clicks, 1) << "the cover took the press";
+
+  t.addScene("next", [&clicks](Scene& s) {
+    GameObject& c = addCanvas(s, "nextCanvas");
+    // Its centre lies beyond the screen's left edge.
+    GameObject& b = addUiObject(s, "front", c, RectLayout::at({0, 0}, {100, 100}, {-70, 50}));
+    b.addComponent<UiImage>();
+    b.addComponent<Button>().onClick().add([&clicks] { clicks += 10; });
+  });
+  t->loadSceneNow(t->sceneIndex("next"));
+  t.frames(1);
+  const auto q = pressAt("front");
+  ASSERT_TRUE(q);
+  EXPECT_GE(q->x, 0);
+  EXPECT_EQ(clicks, 11) << "the new scene's button, not the old one";
 }
 
 }  // namespace
