@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/random.h"
+#include "support/dead_process.h"
 #include "support/temp_dir.h"
 
 namespace ink {
@@ -431,15 +432,8 @@ std::vector<std::string> temporariesOf(const fs::path& file) {
   return names;
 }
 
-pid_t deadProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  return child;
-}
-
 TEST_F(KeyValueStoreTest, OpeningRemovesOnlyTheTemporariesOfDeadSaves) {
-  const std::string dead = std::to_string(deadProcess());
+  const std::string dead = std::to_string(test::deadProcess());
   const std::string live = std::to_string(::getpid());
   const std::vector<std::string> stale = {".prefs.json.tmp-" + dead + "-8123456789-0",
                                           ".prefs.json.tmp-" + dead + "-1-12"};
