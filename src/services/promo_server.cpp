@@ -38,6 +38,13 @@ PromoServer::PromoServer(std::filesystem::path folder, int preferredPort)
         }
         res.set_content(std::move(content.text), contentType(file).c_str());
       });
+  // cpp-httplib sets SO_REUSEPORT, which lets every running game listen on the same port and
+  // answer the others' requests. SO_REUSEADDR alone still refuses a port another socket listens
+  // on (and only lets a port whose old connections are closing be taken again).
+  server_->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   if (preferredPort > 0 && server_->bind_to_port("127.0.0.1", preferredPort)) {
     port_ = preferredPort;
   } else {

@@ -19,7 +19,8 @@ namespace ink {
 class PromoServer {
  public:
   /// Starts serving `folder` on 127.0.0.1 at `preferredPort`, or at a free port when that one
-  /// is taken (or 0); port() is 0 when both failed.
+  /// is taken (or 0); port() is 0 when both failed. The port is this server's alone: no other
+  /// socket, of this process or another, listens on it at the same time.
   PromoServer(std::filesystem::path folder, int preferredPort);
   ~PromoServer();
   PromoServer(const PromoServer&) = delete;
