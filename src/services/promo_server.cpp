@@ -45,10 +45,10 @@ PromoServer::PromoServer(std::filesystem::path folder, int preferredPort)
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
-  if (preferredPort > 0 && server_->bind_to_port("127.0.0.1", preferredPort)) {
+  if (preferredPort > 0 && server_->bind_to_port(kHost, preferredPort)) {
     port_ = preferredPort;
   } else {
-    port_ = server_->bind_to_any_port("127.0.0.1");
+    port_ = server_->bind_to_any_port(kHost);
   }
   if (port_ <= 0) {
     port_ = 0;
@@ -66,8 +66,8 @@ PromoServer::~PromoServer() {
   if (thread_.joinable()) thread_.join();
 }
 
-std::string PromoServer::baseUrl() const {
-  return "http://127.0.0.1:" + std::to_string(port_) + "/";
+std::string PromoServer::urlOf(int port) {
+  return std::string("http://") + kHost + ":" + std::to_string(port) + "/";
 }
 
 std::vector<std::string> PromoServer::takeServed() {

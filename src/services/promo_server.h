@@ -26,9 +26,11 @@ class PromoServer {
   PromoServer(const PromoServer&) = delete;
   PromoServer& operator=(const PromoServer&) = delete;
 
+  /// The address it listens on.
+  static constexpr const char* kHost = "127.0.0.1";
   int port() const { return port_; }
   /// "http://127.0.0.1:<port>/"
-  std::string baseUrl() const;
+  static std::string urlOf(int port);
   /// File names served since the last call, in order.
   std::vector<std::string> takeServed();
 

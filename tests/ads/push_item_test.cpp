@@ -13,6 +13,7 @@
 #include "engine/render/image_io.h"
 #include "engine/timing/timing_systems.h"
 #include "engine/ui/ui_builder.h"
+#include "services/promo_server.h"
 #include "services/service_hub.h"
 #include "support/test_engine.h"
 
@@ -30,13 +31,13 @@ int count(const std::vector<std::string>& lines, const std::string& part) {
 
 /// A promo widget over a publisher whose items are the files written to promo/ before start().
 struct PromoWorld {
-  PromoWorld() {
+  explicit PromoWorld(int promoPort = 0) {
     registerTimingSystems(t.engine());
     t->addSystem<WebRequests>(t.engine());
     ServicesConfig c;
     c.dataFolder = t.dir().path() / "data";
     c.promoFolder = t.dir().path() / "promo";
-    c.promoPort = 0;  // tests run side by side: each server takes a free port
+    c.promoPort = promoPort;  // 0: tests run side by side, each server takes a free port
     hub = &t->addSystem<ServiceHub>(t.engine(), c);
   }
   fs::path promoFile(const std::string& name, const std::string& bytes) {
@@ -194,6 +195,26 @@ TEST(PushItem, VideoGivesWayAfterItsHeartbeatsOnlyWhileVisible) {
   w.t.seconds(1);
   EXPECT_EQ(w.item->dataIndex, 1) << "15 visible heartbeats";
   EXPECT_EQ(count(w.record(), "promoClick"), 0) << "no click for a video giving way";
+}
+
+// Another game already serves its items on the promo port: this one serves on a port of its
+// own, fetches from it, and still names (and caches) its items by the promo port.
+TEST(PushItem, AnotherGameOnThePromoPortNeitherAnswersNorRenamesTheCache) {
+  test::TempDir otherFolder;
+  otherFolder.write("a.png", "the other game's bytes");
+  PromoServer other(otherFolder.path(), 0);
+  ASSERT_GT(other.port(), 0);
+  PromoWorld w(other.port());
+  const std::string png = w.pngBytes();
+  w.startWithPictures({"a.png"}, png);
+  const std::string url = PromoServer::urlOf(other.port()) + "a.png";
+  EXPECT_EQ(w.base(), PromoServer::urlOf(other.port()));
+  EXPECT_EQ(w.item->xyxItem.iconUrl, url);
+  EXPECT_EQ(w.t.dir().read(w.item->cacheFileFor(url, false)), png);
+  ASSERT_TRUE(w.image->texture());
+  EXPECT_EQ(w.image->texture()->width, 2);
+  EXPECT_EQ(count(w.record(), R"("request":"promoServe","file":"a.png")"), 1);
+  EXPECT_TRUE(other.takeServed().empty());
 }
 
 TEST(PushItem, IndexIsGivenBackOnceWhenDestroyedButNotAtQuit) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine_system.h"
@@ -25,6 +28,11 @@ class WebRequests final : public EngineSystem {
   WebRequest get(WebRequestDef def);
   WebRequest get(std::string url) { return get(WebRequestDef{std::move(url)}); }
 
+  /// From now on, requests for host:port connect to toHost:toPort instead, as a hosts-file
+  /// entry would; the address asked for, and the Host header sent, stay as they are. A later
+  /// call for the same host and port replaces the route. Applies to requests started after it.
+  void connectTo(std::string_view host, int port, std::string_view toHost, int toPort);
+
   /// Requests still running.
   int runningCount() const;
 
@@ -40,6 +48,7 @@ class WebRequests final : public EngineSystem {
   Engine* engine_;
   void* multi_ = nullptr;  // CURLM*
   std::vector<std::unique_ptr<Transfer>> transfers_;
+  std::map<std::string, std::string> routes_;  // "host:port" -> curl's "host:port:to:toPort"
 };
 
 }  // namespace ink
