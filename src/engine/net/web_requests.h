@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,10 @@
 namespace ink {
 
 class Engine;
+
+/// The file:// address of an absolute path: every byte but letters, digits and "/-._~" is
+/// percent-encoded, so that a space, "#" or "%" in a folder name reaches the file.
+std::string fileUrl(const std::filesystem::path& absolute);
 
 /// Runs web requests over libcurl without blocking the frame: update() moves every transfer on
 /// and completes the finished ones on the main thread. A request belongs to the scene active

@@ -86,6 +86,18 @@ TEST(WebRequests, ReadsAFileAddress) {
   EXPECT_EQ(r.status(), 0);
 }
 
+TEST(WebRequests, FileUrlsReachPathsWithSpacesHashesAndPercents) {
+  NetWorld w;
+  const auto file = w.t.dir().write("my data #2/100% pic.png", "bytes");
+  const std::string url = fileUrl(file);
+  EXPECT_EQ(url.rfind("file:///", 0), 0u) << url;
+  EXPECT_NE(url.find("my%20data%20%232/100%25%20pic.png"), std::string::npos) << url;
+  WebRequest r = w.web->get(url);
+  w.waitFor(r);
+  ASSERT_TRUE(r.succeeded()) << r.error();
+  EXPECT_EQ(r.bytes(), "bytes");
+}
+
 TEST(WebRequests, FetchesOverLoopbackHttp) {
   LoopbackServer server;
   NetWorld w;
