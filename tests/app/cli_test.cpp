@@ -363,6 +363,29 @@ TEST(Cli, GameStartsThroughTheLoaderAndReadsTheSaveOfAnEarlierProcess) {
             std::string::npos);
 }
 
+// A relative data folder once made the cached picture's address file:///rel/..., which names
+// another file: the widget stayed empty on every run after the first.
+TEST(Cli, ARelativeDataFolderFindsTheCachedPictureOnTheNextRun) {
+  test::TempDir d;
+  namespace fs = std::filesystem;
+  fs::copy(fs::path(INK_SOURCE_DIR) / "content", d.path() / "content", fs::copy_options::recursive);
+  for (const auto& e : fs::directory_iterator(d.path() / "content" / "promo"))
+    if (e.path().extension() != ".png") fs::remove(e.path());
+  const std::string env =
+      "cd " + d.path().string() + " && INKCART_CONTENT_DIR=" + (d.path() / "content").string();
+  for (int run = 0; run < 2; ++run) {
+    const Outcome r = inkcart(d, "--headless --frames 240 --data-dir rel/data", env);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+  }
+  const std::string log = d.read("rel/data/engine.log");
+  EXPECT_TRUE(contains(log, "PushItem OnClick : " + (d.path() / "rel/data/ImageCache/").string()))
+      << log;
+  EXPECT_FALSE(contains(log, "www error")) << log;
+  const std::string record = d.read("rel/data/publisher.jsonl");
+  EXPECT_TRUE(contains(record, R"("request":"promoExposure")")) << record;
+  EXPECT_FALSE(contains(record, R"("request":"promoServe")")) << "read from the cache";
+}
+
 TEST(Cli, TimeAwayBetweenTwoRunsIsOfferedAndClaimed) {
   test::TempDir d;
   d.write("data/store.json",
