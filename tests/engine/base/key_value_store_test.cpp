@@ -227,7 +227,12 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"[1, 2]", R"(expected an object with "version" and "values")"},
         CorruptCase{R"({"version": 2, "values": {}})", "unsupported version 2"},
         CorruptCase{R"({"version": 1, "values": []})",
-                    R"("values": expected an object, found array)"}));
+                    R"("values": expected an object, found array)"},
+        // 100 KB that used to overflow the stack when the message printed the version.
+        CorruptCase{
+            R"({"version": )" + std::string(50'000, '[') + std::string(50'000, ']') +
+                R"(, "values": {}})",
+            "invalid JSON at byte 524, line 1, column 524: nested deeper than 512 levels"}));
 
 TEST_F(KeyValueStoreTest, AFileTooLargeForAStoreIsMovedAsideWithoutBeingRead) {
   dir.write(file, R"({"version": 1, "values": {}})");
