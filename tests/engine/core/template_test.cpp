@@ -2,6 +2,7 @@
 
 #include "engine/base/json_record.h"
 #include "engine/core/template_copy.h"
+#include "engine/core/template_loader.h"
 #include "probe.h"
 #include "support/test_engine.h"
 
@@ -136,6 +137,38 @@ TEST_F(Templates, BadInputNamesFileObjectAndField) {
     EXPECT_EQ(fresh->resources().templateObject("Prefabs/Bad", &error), nullptr) << c.json;
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     EXPECT_NE(error.find("Bad.json"), std::string::npos) << "names the file: " << error;
+  }
+}
+
+// Objects nested n deep: {"name": "L1", "children": [{"name": "L2", ...}]}.
+std::string nestedObjects(int n) {
+  std::string text;
+  for (int i = 1; i <= n; ++i)
+    text += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+  for (int i = 1; i <= n; ++i)
+    text += "]}";
+  return text;
+}
+
+TEST(TemplateDepth, DeepTemplatesAreRefusedNamingTheFileInsteadOfCrashing) {
+  const struct {
+    std::string json;
+    std::string expected;  // empty: it loads
+  } cases[] = {
+      {nestedObjects(kMaxTemplateDepth), ""},
+      {nestedObjects(kMaxTemplateDepth + 1), "objects nested deeper than 64 levels"},
+      {nestedObjects(30'000), "nested deeper than 512 levels"},
+  };
+  for (const auto& c : cases) {
+    test::TestEngine fresh;
+    const auto file = fresh.dir().write("content/Prefabs/Deep.json", c.json);
+    std::string error;
+    const GameObject* root = fresh->resources().templateObject("Prefabs/Deep", &error);
+    EXPECT_EQ(root != nullptr, c.expected.empty()) << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    if (!c.expected.empty()) {
+      EXPECT_NE(error.find(file.string()), std::string::npos) << "names the file: " << error;
+    }
   }
 }
 
