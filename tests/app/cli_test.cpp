@@ -363,6 +363,34 @@ TEST(Cli, GameStartsThroughTheLoaderAndReadsTheSaveOfAnEarlierProcess) {
             std::string::npos);
 }
 
+// Broken content stops the run with 4 and a message naming the file, never a raw error.
+TEST(Cli, BrokenContentStopsWithFourNamingTheFile) {
+  namespace fs = std::filesystem;
+  const test::TempDir scratch;
+  const std::string bgm = scratch.read(fs::path(INK_SOURCE_DIR) / "content/Audio/bgm.ogg");
+  const struct {
+    const char* file;
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {"names.txt", "", "has 1 lines; it needs at least"},
+      {"names.txt", "Only One", "has 1 lines; it needs at least"},
+      {"Audio/bgm.ogg", bgm.substr(0, bgm.size() / 3), "is cut short or damaged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::TempDir d;
+    fs::copy(fs::path(INK_SOURCE_DIR) / "content", d.path() / "content",
+             fs::copy_options::recursive);
+    const fs::path broken = d.write(fs::path("content") / c.file, c.bytes);
+    const Outcome r = inkcart(d, "--headless --frames 60 " + dataArg(d),
+                              "INKCART_CONTENT_DIR=" + (d.path() / "content").string());
+    EXPECT_EQ(r.exitCode, 4) << r.err;
+    EXPECT_TRUE(contains(r.err, broken.string())) << r.err;
+    EXPECT_TRUE(contains(r.err, c.why)) << r.err;
+  }
+}
+
 // A relative data folder once made the cached picture's address file:///rel/..., which names
 // another file: the widget stayed empty on every run after the first.
 TEST(Cli, ARelativeDataFolderFindsTheCachedPictureOnTheNextRun) {
