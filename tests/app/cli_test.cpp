@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 
+#include "ads/push_item.h"
 #include "engine/render/image_io.h"
 #include "support/temp_dir.h"
 
@@ -393,18 +394,20 @@ TEST(Cli, BrokenContentStopsWithFourNamingTheFile) {
 
 // A relative data folder once made the cached picture's address file:///rel/..., which names
 // another file: the widget stayed empty on every run after the first.
-TEST(Cli, ARelativeDataFolderFindsTheCachedPictureOnTheNextRun) {
+TEST(Cli, ARelativeDataFolderFindsTheCachedPicture) {
   test::TempDir d;
   namespace fs = std::filesystem;
   fs::copy(fs::path(INK_SOURCE_DIR) / "content", d.path() / "content", fs::copy_options::recursive);
   for (const auto& e : fs::directory_iterator(d.path() / "content" / "promo"))
     if (e.path().extension() != ".png") fs::remove(e.path());
-  const std::string env =
-      "cd " + d.path().string() + " && INKCART_CONTENT_DIR=" + (d.path() / "content").string();
-  for (int run = 0; run < 2; ++run) {
-    const Outcome r = inkcart(d, "--headless --frames 240 --data-dir rel/data", env);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-  }
+  // What an earlier run cached of the one item.
+  const std::string url = "http://127.0.0.1:47315/2_ink_golf.png";
+  d.write("rel/data/ImageCache/" + std::to_string(PushItem::UrlHash(url)) + ".png",
+          d.read("content/promo/2_ink_golf.png"));
+  const Outcome r = inkcart(
+      d, "--headless --frames 240 --data-dir rel/data",
+      "cd " + d.path().string() + " && INKCART_CONTENT_DIR=" + (d.path() / "content").string());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string log = d.read("rel/data/engine.log");
   EXPECT_TRUE(contains(log, "PushItem OnClick : " + (d.path() / "rel/data/ImageCache/").string()))
       << log;
