@@ -1,8 +1,12 @@
 #include "engine/net/web_requests.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -179,10 +183,15 @@ TEST(WebRequests, SceneUnloadAbortsItsRequests) {
 
 // A port with nothing listening on it: one the system just gave out and took back.
 int closedPort() {
-  httplib::Server probe;
-  const int port = probe.bind_to_any_port("127.0.0.1");
-  probe.stop();
-  return port;
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);
+  return ntohs(a.sin_port);
 }
 
 TEST(WebRequests, ARouteSendsAnAddressToAnotherPortAcrossSceneLoads) {
@@ -192,6 +201,7 @@ TEST(WebRequests, ARouteSendsAnAddressToAnotherPortAcrossSceneLoads) {
   const std::string url = "http://127.0.0.1:" + std::to_string(named) + "/hello";
   WebRequest before = w.web->get(url);
   w.waitFor(before);
+  EXPECT_TRUE(before.isDone());
   EXPECT_FALSE(before.succeeded()) << "nothing listens there";
 
   const std::string served = server.url("");
