@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/base/json_record.h"
 #include "engine/core/template_copy.h"
@@ -260,6 +261,18 @@ TEST_F(Templates, CopiesInASceneLoadedLaterPointIntoTheirOwnTree) {
   EXPECT_EQ(p.target.get(), copy.find("Seat"));
   EXPECT_EQ(p.others[1].get(), copy.find("Wheels/Front")->getComponent<Probe>());
   EXPECT_EQ(tmpl.getComponent<Probe>()->target.get(), tmpl.find("Seat")) << "template untouched";
+}
+
+TEST(Resources, AFifoInTheContentFolderIsRefusedWithoutWaitingOnIt) {
+  test::TestEngine e;
+  std::filesystem::create_directories(e->resources().contentDir() / "Prefabs");
+  for (const char* name : {"names.txt", "Prefabs/Cart.json"})
+    ASSERT_EQ(::mkfifo((e->resources().contentDir() / name).c_str(), 0600), 0);
+  std::string error;
+  EXPECT_FALSE(e->resources().text("names", &error));
+  EXPECT_NE(error.find("names.txt\" is a FIFO, not a regular file"), std::string::npos) << error;
+  EXPECT_EQ(e->resources().templateObject("Prefabs/Cart", &error), nullptr);
+  EXPECT_NE(error.find("Cart.json\" is a FIFO, not a regular file"), std::string::npos) << error;
 }
 
 TEST_F(Templates, MissingResourcesAndEscapingPathsAreRefused) {
