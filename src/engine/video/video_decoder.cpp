@@ -78,6 +78,9 @@ std::string boxChainProblem(const std::filesystem::path& file) {
   return "";
 }
 
+// The containers a clip may come in; a picture counts as a one-frame clip.
+constexpr const char* kFormats = "mov,mp4,m4a,3gp,3g2,mj2,png_pipe,jpeg_pipe";
+
 std::string avError(int code) {
   char buf[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, buf, sizeof buf);
@@ -95,7 +98,15 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& fi
   const std::string what = "video " + file.string() + ": ";
   // FFmpeg would wait on a FIFO for a writer that never comes.
   if (std::string why; !isRegularFile(file, &why)) return error = what + why, nullptr;
-  int rc = avformat_open_input(&d->format, file.c_str(), nullptr, nullptr);
+  // The file and nothing else: a playlist or concat list saved under a clip's name would have
+  // FFmpeg open whatever files and addresses it lists.
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  av_dict_set(&options, "format_whitelist", kFormats, 0);
+  int rc = avformat_open_input(&d->format, ("file:" + file.string()).c_str(), nullptr, &options);
+  av_dict_free(&options);
+  if (rc == AVERROR(EINVAL))
+    return error = what + "not a clip (mp4 or mov) nor a picture (PNG or JPEG)", nullptr;
   if (rc < 0) return error = what + avError(rc), nullptr;
   rc = avformat_find_stream_info(d->format, nullptr);
   if (rc < 0) return error = what + avError(rc), nullptr;

@@ -55,6 +55,13 @@ TEST(VideoDecoder, CheckWholeTellsWholeClipsFromCutAndForeignFiles) {
       {"end.mp4", clip.substr(0, clip.size() - 40), false, "cut short"},
       {"head.mp4", clip.substr(0, 346), false, "video "},
       {"text.mp4", "not a video", false, "video "},
+      // Lists that would have FFmpeg open other files: refused as no clip.
+      {"list.mp4",
+       "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n" + kPromo.string() +
+           "/1_paper_racer.mp4\n#EXT-X-ENDLIST\n",
+       false, "not a clip"},
+      {"concat.mp4", "ffconcat version 1.0\nfile '" + kPromo.string() + "/1_paper_racer.mp4'\n",
+       false, "not a clip"},
       {"empty.mp4", "", false, "video "},
   };
   for (const auto& c : cases) {
