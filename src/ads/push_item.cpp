@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/net/web_requests.h"
 #include "engine/render/image_io.h"
+#include "engine/video/video_decoder.h"
 #include "game/game_services.h"
 
 namespace ink {
@@ -51,9 +52,13 @@ void PushItem::awake() {
 void PushItem::start() {
   videoPlayer = gameObject().getComponent<VideoPlayer>();
   rawImage = gameObject().getComponent<RawImage>();
-  std::error_code ec;
-  std::filesystem::create_directories(videoCachePath(), ec);
-  std::filesystem::create_directories(imageCachePath(), ec);
+  for (const std::filesystem::path& folder : {videoCachePath(), imageCachePath()}) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    // What a write killed half-way left behind; nothing else removes it.
+    if (std::string error; !removeStaleTemporariesIn(folder, &error))
+      engine().log().warning("PushItem: " + error);
+  }
   OnClick(true);
   heartbeat_.value = engine().system<Scheduler>().repeating(
       1, 1, [this] { HeatBeat(); }, TimeMode::Game, this);
@@ -84,9 +89,17 @@ void PushItem::OnClick(bool isHandleClick) {
   isVideo = IsVideoLink(media);
   const std::filesystem::path cached = cacheFileFor(media, isVideo);
   std::error_code ec;
-  const bool present = std::filesystem::exists(cached, ec);
+  bool present = std::filesystem::exists(cached, ec);
   Scheduler& scheduler = engine().system<Scheduler>();
-  if (present) engine().log().info("PushItem OnClick : " + cached.string());
+  if (present) {
+    engine().log().info("PushItem OnClick : " + cached.string());
+    // Only a regular file is opened (a FIFO would block), and a clip only when it is whole.
+    std::string why;
+    if (!isRegularFile(cached, &why) || (isVideo && !VideoDecoder::checkWhole(cached, why))) {
+      dropCached(why);
+      present = false;
+    }
+  }
   if (isVideo && present) {
     if (videoPlayer) {
       videoPlayer->setEnabled(true);
@@ -95,8 +108,8 @@ void PushItem::OnClick(bool isHandleClick) {
     exposed();
     isVisible = true;
   } else if (present) {
-    scheduler.start(*this, &PushItem::DownLoad, "file:///" + cached.string(),
-                    Completion::CachedPicture, serial_);
+    scheduler.start(*this, &PushItem::DownLoad, fileUrl(cached), Completion::CachedPicture,
+                    serial_);
   } else {
     scheduler.start(*this, &PushItem::DownLoad, media, Completion::Network, serial_);
   }
@@ -122,32 +135,62 @@ void PushItem::onNetwork(const std::string& bytes) {
   engine().log().info("PushItem OnClick22 : " + media);
   const std::filesystem::path file = cacheFileFor(media, isVideo);
   std::string error;
-  // Whole or not at all: a file cut off half-way would pass for a good copy next time.
-  if (!writeFileAtomically(file, bytes, &error)) engine().log().warning(error);
+  // Kept only when it decodes, and written whole or not at all: a server that just hangs up
+  // (HTTP/1.0 without a length) hands over a cut body as if it were all, and a cut copy would
+  // be taken for a good one from then on.
+  ImagePtr picture = isVideo ? nullptr : decodeImage(bytes, "promo picture " + media, error);
+  if (!isVideo && !picture) return failedDownload(error);
+  if (!writeFileAtomically(file, bytes, &error)) {
+    engine().log().warning(error);
+    if (isVideo) return failedDownload(error);  // the player reads the clip from its file
+  } else if (isVideo && !VideoDecoder::checkWhole(file, error)) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    return failedDownload(media + ": " + error);
+  }
   if (isVideo) {
     if (videoPlayer) {
       videoPlayer->setUrl(file.string());
       videoPlayer->setEnabled(true);
     }
   } else {
-    showPicture(bytes, media);
+    showPicture(std::move(picture));
   }
   exposed();
   isVisible = true;
 }
 
 void PushItem::onCachedPicture(const std::string& bytes) {
-  showPicture(bytes, xyxItem.iconUrl);
+  std::string error;
+  ImagePtr picture = decodeImage(bytes, "cached promo picture", error);
+  if (!picture) {
+    dropCached(error);
+    engine().system<Scheduler>().start(*this, &PushItem::DownLoad, xyxItem.iconUrl,
+                                       Completion::Network, serial_);
+    return;
+  }
+  showPicture(std::move(picture));
   exposed();
   isVisible = true;
 }
 
-void PushItem::showPicture(const std::string& bytes, const std::string& what) {
-  std::string error;
-  ImagePtr image = decodeImage(bytes, "promo picture " + what, error);
-  if (!image) engine().log().warning(error);
-  if (rawImage) rawImage->setTexture(std::move(image));
+void PushItem::showPicture(ImagePtr picture) {
+  if (rawImage) rawImage->setTexture(std::move(picture));
   if (videoPlayer) videoPlayer->setEnabled(false);
+}
+
+void PushItem::failedDownload(const std::string& error) {
+  // As any failed download: a line, and the item stays hidden until the next one.
+  engine().log().info("www error  =>   " + error);
+}
+
+void PushItem::dropCached(const std::string& why) {
+  const std::filesystem::path file = cacheFileFor(xyxItem.iconUrl, isVideo);
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  engine().log().warning("PushItem: cached " + quoted(file) + " cannot be used (" + why + "); " +
+                         (ec ? "could not remove it (" + ec.message() + ")" : "removed it") +
+                         ", fetching it again");
 }
 
 void PushItem::exposed() {

@@ -63,7 +63,11 @@ class PushItem : public ComponentT<PushItem> {
   Sequence DownLoad(std::string url, Completion completion, int serial);
   void onNetwork(const std::string& bytes);
   void onCachedPicture(const std::string& bytes);
-  void showPicture(const std::string& bytes, const std::string& what);
+  void showPicture(ImagePtr picture);
+  void failedDownload(const std::string& error);
+  /// Removes the cache file of the item on show, which cannot be used, saying why; the caller
+  /// fetches the item again.
+  void dropCached(const std::string& why);
   void exposed();
   void HeatBeat();
   void HandleClick();

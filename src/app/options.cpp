@@ -248,6 +248,13 @@ ParsedOptions parseOptions(int argc, char** argv) {
   } else {
     o.dataDir = defaultDataDir("inkcart");
   }
+  // Once, here: paths made from it are handed on (as file:// addresses, say), where a relative
+  // one would mean something else.
+  {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(o.dataDir, ec);
+    if (!ec) o.dataDir = absolute.lexically_normal();
+  }
   if (given("--seed")) {
     const auto n = wholeNumberIn(seed, 0, std::numeric_limits<uint64_t>::max(), problem);
     if (!n) return bad("--seed");

@@ -29,7 +29,7 @@ struct Options {
   std::optional<int64_t> frames;
   int fps = 60;
   std::optional<std::filesystem::path> script;
-  std::filesystem::path dataDir;
+  std::filesystem::path dataDir;  ///< absolute
   uint64_t seed = 1;
   bool seedGiven = false;
   /// Local wall-clock time at start, seconds since the epoch as if local time were UTC, and the

@@ -5,6 +5,7 @@
 #include "ads/my_ad.h"
 #include "camera/camera_point.h"
 #include "engine/core/engine.h"
+#include "engine/core/resources.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/fixed_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -56,7 +57,18 @@ void LevelManager::splitNames(std::string_view text, size_t bossCount,
 }
 
 void LevelManager::awake() {
-  splitNames(engine().resources().requireText("names"), bosses.size(), nameList, bossNameList);
+  Resources& resources = engine().resources();
+  splitNames(resources.requireText("names"), bosses.size(), nameList, bossNameList);
+  // The fights index these lists: a short file must stop the game here, naming itself.
+  const size_t ordinary = std::max<size_t>(1, predefinedPairs.size());
+  if (nameList.size() < ordinary || bossNameList.size() < bosses.size()) {
+    const std::string file = resources.fileFor("names", ".txt").value_or("names").string();
+    throw ResourceError(
+        "names file \"" + file + "\" has " + std::to_string(nameList.size() + bossNameList.size()) +
+        " lines; it needs at least " + std::to_string(ordinary + bosses.size()) + ": " +
+        std::to_string(ordinary) + " opponent names (one per scripted " +
+        "fight, at least one), then one name per boss (" + std::to_string(bosses.size()) + ")");
+  }
 }
 
 void LevelManager::Init() {

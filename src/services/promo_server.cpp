@@ -38,10 +38,17 @@ PromoServer::PromoServer(std::filesystem::path folder, int preferredPort)
         }
         res.set_content(std::move(content.text), contentType(file).c_str());
       });
-  if (preferredPort > 0 && server_->bind_to_port("127.0.0.1", preferredPort)) {
+  // cpp-httplib sets SO_REUSEPORT, which lets every running game listen on the same port and
+  // answer the others' requests. SO_REUSEADDR alone still refuses a port another socket listens
+  // on (and only lets a port whose old connections are closing be taken again).
+  server_->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  if (preferredPort > 0 && server_->bind_to_port(kHost, preferredPort)) {
     port_ = preferredPort;
   } else {
-    port_ = server_->bind_to_any_port("127.0.0.1");
+    port_ = server_->bind_to_any_port(kHost);
   }
   if (port_ <= 0) {
     port_ = 0;
@@ -59,8 +66,8 @@ PromoServer::~PromoServer() {
   if (thread_.joinable()) thread_.join();
 }
 
-std::string PromoServer::baseUrl() const {
-  return "http://127.0.0.1:" + std::to_string(port_) + "/";
+std::string PromoServer::urlOf(int port) {
+  return std::string("http://") + kHost + ":" + std::to_string(port) + "/";
 }
 
 std::vector<std::string> PromoServer::takeServed() {

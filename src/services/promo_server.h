@@ -19,15 +19,18 @@ namespace ink {
 class PromoServer {
  public:
   /// Starts serving `folder` on 127.0.0.1 at `preferredPort`, or at a free port when that one
-  /// is taken (or 0); port() is 0 when both failed.
+  /// is taken (or 0); port() is 0 when both failed. The port is this server's alone: no other
+  /// socket, of this process or another, listens on it at the same time.
   PromoServer(std::filesystem::path folder, int preferredPort);
   ~PromoServer();
   PromoServer(const PromoServer&) = delete;
   PromoServer& operator=(const PromoServer&) = delete;
 
+  /// The address it listens on.
+  static constexpr const char* kHost = "127.0.0.1";
   int port() const { return port_; }
   /// "http://127.0.0.1:<port>/"
-  std::string baseUrl() const;
+  static std::string urlOf(int port);
   /// File names served since the last call, in order.
   std::vector<std::string> takeServed();
 

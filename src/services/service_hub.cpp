@@ -1,6 +1,7 @@
 #include "services/service_hub.h"
 
 #include "engine/core/engine.h"
+#include "engine/net/web_requests.h"
 
 namespace ink {
 namespace {
@@ -21,7 +22,12 @@ ServiceHub::ServiceHub(Engine& engine, ServicesConfig config)
       publisherRecord_(recordFile(config_, "publisher.jsonl"), engine.time(), engine.log()),
       analyticsRecord_(recordFile(config_, "analytics.jsonl"), engine.time(), engine.log()),
       publisher_(config_, engine.time(), publisherRecord_),
-      analytics_(config_.cohort, analyticsRecord_, engine.log()) {}
+      analytics_(config_.cohort, analyticsRecord_, engine.log()) {
+  publisher_.setPromoRouter([&engine](std::string_view host, int port, int servedPort) {
+    if (WebRequests* web = engine.findSystem<WebRequests>())
+      web->connectTo(host, port, host, servedPort);
+  });
+}
 
 void ServiceHub::update() {
   publisher_.update();

@@ -23,7 +23,9 @@ struct ServicesConfig {
   /// HTTP; empty or missing: no items.
   std::filesystem::path promoFolder;
   /// Port of the promo server on 127.0.0.1. The items' addresses name it, and the device cache
-  /// is keyed by address, so it stays the same from run to run; 0: any free port.
+  /// is keyed by address, so it stays the same from run to run: when another program holds it,
+  /// the server takes a free port and the game's requests for this one are routed there. 0: any
+  /// free port, named as it is.
   int promoPort = 47315;
   bool exitDialogAvailable = false;  // the game shows its own exit confirmation
   bool moreGamesAvailable = true;

@@ -160,7 +160,13 @@ void SimulatedPublisher::ensurePromo() {
     promoServer_.reset();
     return;
   }
-  const std::string base = promoServer_->baseUrl();
+  // The items keep the address of the port asked for, and with it their cache names, when
+  // that port is taken and the server listens on another: requests are routed there.
+  const int served = promoServer_->port();
+  const int port = config_.promoPort > 0 ? config_.promoPort : served;
+  if (port != served && promoRouter_) promoRouter_(PromoServer::kHost, port, served);
+  const std::string base = PromoServer::urlOf(port);
+  promoBase_ = base;
   for (const std::string& f : files) {
     PromoItem item;
     item.picture = base + f;
@@ -176,7 +182,7 @@ void SimulatedPublisher::ensurePromo() {
 
 std::string SimulatedPublisher::promoBaseUrl() {
   ensurePromo();
-  return promoServer_ ? promoServer_->baseUrl() : std::string();
+  return promoServer_ ? promoBase_ : std::string();
 }
 
 bool SimulatedPublisher::hasPromoService() {

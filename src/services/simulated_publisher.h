@@ -59,8 +59,14 @@ class SimulatedPublisher : public PublisherService {
     int width = 0, height = 0, x = 0, y = 0, winWidth = 0, winHeight = 0;
   };
   const std::vector<PositionedAd>& positionedAds() const { return positioned_; }
-  /// The promo server's address ("http://127.0.0.1:<port>/"); empty when it is not running.
+  /// Where the items are addressed: "http://127.0.0.1:<port>/" with the port of the config
+  /// (the server's own when that is 0), even when the server had to take another port; empty
+  /// when it is not running.
   std::string promoBaseUrl();
+  /// Told, when the promo server starts, that it listens on servedPort while the items name
+  /// host:port; it should send such requests there.
+  using PromoRouter = std::function<void(std::string_view host, int port, int servedPort)>;
+  void setPromoRouter(PromoRouter router) { promoRouter_ = std::move(router); }
 
   /// Delivers the video results that are due and records the files the promo server served.
   /// Called once per frame.
@@ -114,6 +120,8 @@ class SimulatedPublisher : public PublisherService {
   std::vector<PositionedAd> positioned_;
   bool promoTried_ = false;
   std::unique_ptr<PromoServer> promoServer_;
+  PromoRouter promoRouter_;
+  std::string promoBase_;
   std::vector<PromoItem> promoItems_;
   std::vector<bool> promoTaken_;
   int promoCursor_ = 0;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 
+#include "ads/push_item.h"
 #include "engine/render/image_io.h"
 #include "support/temp_dir.h"
 
@@ -361,6 +362,59 @@ TEST(Cli, GameStartsThroughTheLoaderAndReadsTheSaveOfAnEarlierProcess) {
   ASSERT_EQ(second.exitCode, 0) << second.err;
   EXPECT_NE(d.read("data/engine.log").find("loaded; gamesPlayed: 5, gamesWin: 3"),
             std::string::npos);
+}
+
+// Broken content stops the run with 4 and a message naming the file, never a raw error.
+TEST(Cli, BrokenContentStopsWithFourNamingTheFile) {
+  namespace fs = std::filesystem;
+  const test::TempDir scratch;
+  const std::string bgm = scratch.read(fs::path(INK_SOURCE_DIR) / "content/Audio/bgm.ogg");
+  const struct {
+    const char* file;
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {"names.txt", "", "has 1 lines; it needs at least"},
+      {"names.txt", "Only One", "has 1 lines; it needs at least"},
+      {"Audio/bgm.ogg", bgm.substr(0, bgm.size() / 3), "is cut short or damaged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::TempDir d;
+    fs::copy(fs::path(INK_SOURCE_DIR) / "content", d.path() / "content",
+             fs::copy_options::recursive);
+    const fs::path broken = d.write(fs::path("content") / c.file, c.bytes);
+    const Outcome r = inkcart(d, "--headless --frames 60 " + dataArg(d),
+                              "INKCART_CONTENT_DIR=" + (d.path() / "content").string());
+    EXPECT_EQ(r.exitCode, 4) << r.err;
+    EXPECT_TRUE(contains(r.err, broken.string())) << r.err;
+    EXPECT_TRUE(contains(r.err, c.why)) << r.err;
+  }
+}
+
+// A relative data folder once made the cached picture's address file:///rel/..., which names
+// another file: the widget stayed empty on every run after the first.
+TEST(Cli, ARelativeDataFolderFindsTheCachedPicture) {
+  test::TempDir d;
+  namespace fs = std::filesystem;
+  fs::copy(fs::path(INK_SOURCE_DIR) / "content", d.path() / "content", fs::copy_options::recursive);
+  for (const auto& e : fs::directory_iterator(d.path() / "content" / "promo"))
+    if (e.path().extension() != ".png") fs::remove(e.path());
+  // What an earlier run cached of the one item.
+  const std::string url = "http://127.0.0.1:47315/2_ink_golf.png";
+  d.write("rel/data/ImageCache/" + std::to_string(PushItem::UrlHash(url)) + ".png",
+          d.read("content/promo/2_ink_golf.png"));
+  const Outcome r = inkcart(
+      d, "--headless --frames 240 --data-dir rel/data",
+      "cd " + d.path().string() + " && INKCART_CONTENT_DIR=" + (d.path() / "content").string());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string log = d.read("rel/data/engine.log");
+  EXPECT_TRUE(contains(log, "PushItem OnClick : " + (d.path() / "rel/data/ImageCache/").string()))
+      << log;
+  EXPECT_FALSE(contains(log, "www error")) << log;
+  const std::string record = d.read("rel/data/publisher.jsonl");
+  EXPECT_TRUE(contains(record, R"("request":"promoExposure")")) << record;
+  EXPECT_FALSE(contains(record, R"("request":"promoServe")")) << "read from the cache";
 }
 
 TEST(Cli, TimeAwayBetweenTwoRunsIsOfferedAndClaimed) {

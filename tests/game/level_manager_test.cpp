@@ -288,6 +288,27 @@ TEST(LevelManager, ChoosesTheOpponentRowByRow) {
   }
 }
 
+// Two scripted pairs and three bosses need five lines; fewer used to end in a range check.
+TEST(LevelManager, ANamesFileTooShortForTheFightsNamesItselfAtOnce) {
+  for (const char* text : {"", "OnlyOne", "N0\nBoss0\nBoss1\nBoss2", "N0\nN1\nBoss0\nBoss1"}) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    LevelWorld lw;
+    const auto file = lw.content.write("content/names.txt", text);
+    try {
+      lw.manager(2);
+      FAIL() << "no error";
+    } catch (const ResourceError& e) {
+      EXPECT_NE(std::string(e.what()).find("names file \"" + file.string() + "\""),
+                std::string::npos)
+          << e.what();
+      EXPECT_NE(std::string(e.what()).find("at least 5"), std::string::npos) << e.what();
+    }
+  }
+  LevelWorld lw;
+  lw.content.write("content/names.txt", "N0\nN1\nBoss0\nBoss1\nBoss2");
+  EXPECT_EQ(lw.manager(2).bossNameList.size(), 3u);
+}
+
 // A template number past the last (an old or hand-edited save) is no missing resource: the
 // kept opponent is dropped and a new one drawn.
 TEST(LevelManager, AKeptTemplateNumberPastTheLastIsDroppedNotMissing) {

@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/net/web_requests.h"
 #include "game_fixture.h"
+#include "services/promo_server.h"
 #include "services/service_hub.h"
 #include "ui/ui_manager.h"
 
@@ -49,11 +50,21 @@ TEST(MessageAdSlots, OpenAndCloseWithTheirScreens) {
             1);
 }
 
+int filesIn(const std::filesystem::path& folder) {
+  int n = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    ++n;
+  return n;
+}
+
 TEST(PromoWidget, FillsTheCacheOnTheFirstRunAndReadsItOnTheSecond) {
   test::TempDir shared;
   std::string media;
-  // The cache is keyed by address, port included: both runs must serve on the same port.
+  // The cache is keyed by address, port included: the second run finds the promo port taken
+  // (by another game, say) and must still name its items as the first did.
   ServicesConfig services;
+  std::unique_ptr<PromoServer> otherGame;
   {
     GameWorld w({}, &shared);
     w.startGame();
@@ -67,14 +78,16 @@ TEST(PromoWidget, FillsTheCacheOnTheFirstRunAndReadsItOnTheSecond) {
     const std::string base = w->system<ServiceHub>().simulatedPublisher().promoBaseUrl();
     services.promoPort = std::stoi(base.substr(base.rfind(':') + 1));
   }
+  otherGame = std::make_unique<PromoServer>(shared.path(), services.promoPort);
   GameWorld w(services, &shared);
   w.startGame();
   settle(w);
   PushItem* item = w->activeScene().findObjectOfType<PushItem>(true);
   ASSERT_TRUE(item);
-  if (item->xyxItem.iconUrl != media) GTEST_SKIP() << "the promo port was taken: " << media;
+  EXPECT_EQ(item->xyxItem.iconUrl, media);
   EXPECT_EQ(count(w.records("publisher.jsonl"), R"("request":"promoServe")"), 0);
   EXPECT_EQ(count(w.records("publisher.jsonl"), R"("request":"promoExposure")"), 1);
+  EXPECT_EQ(filesIn(item->videoCachePath()) + filesIn(item->imageCachePath()), 1);
 }
 
 }  // namespace

@@ -43,6 +43,13 @@ AudioClipPtr loadAudioClip(const std::filesystem::path& file, std::string& error
             " Hz; 1 or 2 channels at 8 to 192 kHz are played)";
     return nullptr;
   }
+  // libsndfile cannot tell the length of a file whose end is missing (an Ogg stream cut off
+  // before its last page).
+  if (info.frames == SF_COUNT_MAX) {
+    error =
+        "sound file \"" + file.string() + "\" is cut short or damaged: its length cannot be read";
+    return nullptr;
+  }
   if (info.frames < 0 || info.frames > kMaxFrames) {
     error = "sound file \"" + file.string() + "\" is too long to play as a clip";
     return nullptr;

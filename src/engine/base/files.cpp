@@ -194,6 +194,16 @@ FileContent readRegularFile(const fs::path& file, std::uintmax_t maxBytes) {
   return read;
 }
 
+bool isRegularFile(const fs::path& file, std::string* error) {
+  struct stat info {};
+  // stat, unlike open, never waits on a FIFO or a device.
+  if (::stat(file.c_str(), &info) != 0) return systemError(error, "cannot open", file);
+  if (S_ISREG(info.st_mode)) return true;
+  setError(error,
+           quoted(file) + " is " + describeNonRegular(info.st_mode) + ", not a regular file");
+  return false;
+}
+
 bool writeFileAtomically(const fs::path& file, std::string_view content, std::string* error) {
   const fs::path folder = folderOf(file);
   std::error_code ec;
@@ -223,13 +233,19 @@ bool writeFileAtomically(const fs::path& file, std::string_view content, std::st
   return true;
 }
 
-bool removeStaleTemporaries(const fs::path& file, std::string* error) {
-  const std::string prefix = tempPrefix(file);
+namespace {
+
+// Removes the files of `folder` whose name `prefixOf` maps to the prefix createUniqueFile gave
+// them, when the process that made them is gone.
+template <class PrefixOf>
+bool removeDeadTemporaries(const fs::path& folder, PrefixOf prefixOf, std::string* error) {
   std::error_code ec;
   bool ok = true;
   // A folder that cannot be listed holds nothing to remove as far as this is concerned.
-  for (fs::directory_iterator it(folderOf(file), ec), end; !ec && it != end; it.increment(ec)) {
-    const pid_t owner = uniqueFileOwner(it->path().filename().string(), prefix);
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const std::string_view prefix = prefixOf(name);
+    const pid_t owner = prefix.empty() ? 0 : uniqueFileOwner(name, prefix);
     if (owner <= 0 || owner == ::getpid() || processRuns(owner)) continue;
     std::error_code typeError;
     if (it->symlink_status(typeError).type() != fs::file_type::regular) continue;
@@ -238,6 +254,26 @@ bool removeStaleTemporaries(const fs::path& file, std::string* error) {
     }
   }
   return ok;
+}
+
+}  // namespace
+
+bool removeStaleTemporaries(const fs::path& file, std::string* error) {
+  const std::string prefix = tempPrefix(file);
+  return removeDeadTemporaries(
+      folderOf(file), [&](std::string_view) -> std::string_view { return prefix; }, error);
+}
+
+bool removeStaleTemporariesIn(const fs::path& folder, std::string* error) {
+  return removeDeadTemporaries(
+      folder,
+      [](std::string_view name) -> std::string_view {
+        // ".<file>.tmp-", for any file of the folder
+        const std::size_t at = name.rfind(".tmp-");
+        if (!name.starts_with('.') || at == std::string_view::npos || at < 2) return {};
+        return name.substr(0, at + 5);
+      },
+      error);
 }
 
 bool canCreateFilesIn(const fs::path& folder, std::string* error) {

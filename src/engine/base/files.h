@@ -32,6 +32,11 @@ struct FileContent {
 /// Missing when neither the file nor its folder exists.
 FileContent readRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
 
+/// Whether `file` (or what a link there points to) is a regular file, found out without opening
+/// it, so that a FIFO or a device never blocks the caller. false with `error` naming the path and
+/// what is there instead, or the system error.
+bool isRegularFile(const std::filesystem::path& file, std::string* error = nullptr);
+
 /// Replaces `file` so that, whenever the process dies, the file holds either its old or its new
 /// content in full: writes a unique temporary file beside it, syncs it, renames it over `file`
 /// and syncs the folder. Creates the folder when missing. On failure returns false and sets
@@ -44,6 +49,8 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view con
 /// died mid-write. Those of running processes, and every other name, stay. false with `error`
 /// when one could not be removed.
 bool removeStaleTemporaries(const std::filesystem::path& file, std::string* error = nullptr);
+/// The same for every file of `folder`: a cache whose writes were cut short by a kill.
+bool removeStaleTemporariesIn(const std::filesystem::path& folder, std::string* error = nullptr);
 
 /// Whether a new file can be created in `folder`: creates one and removes it at once.
 bool canCreateFilesIn(const std::filesystem::path& folder, std::string* error = nullptr);

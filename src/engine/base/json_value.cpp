@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace ink::json {
 
 using Doc = nlohmann::ordered_json;
@@ -166,9 +168,50 @@ std::string Value::dump(int indent) const {
   return doc(in()).dump(indent, ' ', false, Doc::error_handler_t::replace);
 }
 
+namespace {
+
+// Where text first nests deeper than kMaxDepth, outside strings; npos when it never does. The
+// parser itself takes any depth, but printing, copying and every reader of the tree recurse.
+std::size_t tooDeepAt(std::string_view text) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
 std::optional<Value> Value::parse(std::string_view text, std::string& error) {
   if (text.empty()) {
     error = "empty text";
+    return std::nullopt;
+  }
+  if (const std::size_t at = tooDeepAt(text); at != std::string_view::npos) {
+    const std::size_t lineStart = text.rfind('\n', at);
+    const std::size_t line =
+        1 + static_cast<std::size_t>(
+                std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    const std::size_t column = lineStart == std::string_view::npos ? at + 1 : at - lineStart;
+    error = "invalid JSON at byte " + std::to_string(at + 1) + ", line " + std::to_string(line) +
+            ", column " + std::to_string(column) + ": nested deeper than " +
+            std::to_string(kMaxDepth) + " levels";
     return std::nullopt;
   }
   try {

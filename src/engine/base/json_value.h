@@ -15,6 +15,9 @@ namespace ink::json {
 /// One value inside a document; its layout belongs to json_value.cpp.
 struct Node;
 
+/// The deepest nesting of arrays and objects a parsed document may have.
+constexpr int kMaxDepth = 512;
+
 /// A read-only view of one value of a Value. Valid while that Value lives and is unchanged.
 class In {
  public:
@@ -89,7 +92,8 @@ class Value {
   Value& operator=(Value&& other) noexcept;
   explicit Value(In value);
 
-  /// Reads JSON text, or sets `error` to the syntax error with its byte position.
+  /// Reads JSON text, or sets `error` to the syntax error with its byte position. Text nested
+  /// deeper than kMaxDepth arrays and objects is refused as such an error.
   static std::optional<Value> parse(std::string_view text, std::string& error);
 
   In in() const;

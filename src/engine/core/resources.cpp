@@ -9,6 +9,12 @@
 #include "engine/core/template_loader.h"
 
 namespace ink {
+namespace {
+
+// Larger than any text or template the game reads; a bigger file is refused unread.
+constexpr std::uintmax_t kMaxResourceBytes = 64u << 20;
+
+}  // namespace
 
 Resources::Resources(std::filesystem::path contentDir, const ComponentRegistry& types,
                      const LayerTable& layers)
@@ -30,12 +36,14 @@ std::optional<std::string> Resources::text(std::string_view path, std::string* e
       if (error) *error = "resource \"" + std::string(path) + "\": not a valid resource path";
       return std::nullopt;
     }
+    // A FIFO or device in the content folder is refused without waiting on it.
+    FileContent content = readRegularFile(*file, kMaxResourceBytes);
+    if (content.status == FileContent::Status::Missing) continue;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(*file, ec)) continue;
-    std::string e;
-    auto content = readTextFile(*file, &e);
-    if (!content && error) *error = "resource \"" + std::string(path) + "\": " + e;
-    return content;
+    if (std::filesystem::is_directory(*file, ec)) continue;  // "names" the folder beside names.txt
+    if (content.status == FileContent::Status::Read) return std::move(content.text);
+    if (error) *error = "resource \"" + std::string(path) + "\": " + content.error;
+    return std::nullopt;
   }
   if (error)
     *error = "resource \"" + std::string(path) + "\": no file " +
@@ -54,10 +62,14 @@ const GameObject* Resources::templateObject(std::string_view path, std::string* 
   if (!file) return setError("template \"" + key + "\": not a valid resource path");
   if (std::find(loading_.begin(), loading_.end(), key) != loading_.end())
     return setError("template \"" + key + "\": refers to itself");
+  FileContent content = readRegularFile(*file, kMaxResourceBytes);
+  if (content.status == FileContent::Status::Missing)
+    return setError("template \"" + key + "\": cannot open " + quoted(*file) +
+                    ": No such file or directory");
+  if (content.status != FileContent::Status::Read)
+    return setError("template \"" + key + "\": " + content.error);
   std::string e;
-  auto content = readTextFile(*file, &e);
-  if (!content) return setError("template \"" + key + "\": " + e);
-  std::optional<json::Value> data = json::Value::parse(*content, e);
+  std::optional<json::Value> data = json::Value::parse(content.text, e);
   if (!data) return setError(file->string() + ": " + e);
 
   loading_.push_back(key);

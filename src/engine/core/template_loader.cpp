@@ -75,7 +75,10 @@ class Builder final : public FieldLoadContext {
   }
   static std::string quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
 
-  std::unique_ptr<GameObject> object(json::In j, const std::string& parentPath) {
+  std::unique_ptr<GameObject> object(json::In j, const std::string& parentPath, int depth = 1) {
+    if (depth > kMaxTemplateDepth)
+      return fail(parentPath,
+                  "objects nested deeper than " + std::to_string(kMaxTemplateDepth) + " levels");
     if (!j.isObject()) return fail(parentPath, "expected an object, found " + json::describe(j));
     const std::optional<json::In> nameValue = j.find("name");
     if (!nameValue || !nameValue->isString() || nameValue->string().empty())
@@ -138,7 +141,7 @@ class Builder final : public FieldLoadContext {
     if (const std::optional<json::In> kids = j.find("children")) {
       if (!kids->isArray()) return fail(path, "\"children\": expected an array");
       for (std::size_t i = 0; i < kids->size(); ++i) {
-        auto child = object((*kids)[i], path);
+        auto child = object((*kids)[i], path, depth + 1);
         if (!child) return nullptr;
         attachChild(*go, std::move(child));
       }

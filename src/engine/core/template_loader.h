@@ -21,6 +21,10 @@ class LayerTable;
 /// Every member but "name" may be left out. Reference fields name objects by their path from
 /// the root, or {"template": "Prefabs/X"}. On bad input returns nullptr and error names the
 /// object path and the member at fault.
+/// Deepest tree a template may hold, the root being level 1: building, copying and destroying a
+/// tree recurse through it.
+constexpr int kMaxTemplateDepth = 64;
+
 struct TemplateLoadEnv {
   const ComponentRegistry& types;
   const LayerTable& layers;

@@ -3,8 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <utility>
 
+#include "engine/base/files.h"
 #include "engine/core/engine.h"
 #include "engine/net/web_request_state.h"
 
@@ -16,6 +19,8 @@ struct WebRequests::Transfer {
   const Scene* scene = nullptr;
   size_t maxBytes = 0;
   bool tooLarge = false;
+  std::string refused;              // why it was never handed to curl
+  curl_slist* connectTo = nullptr;  // the routes, while curl uses them
   char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
@@ -32,11 +37,43 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+// The local file a file:// address names, or "" for any other address.
+std::string filePath(const std::string& url) {
+  CURLU* u = curl_url();
+  char* scheme = nullptr;
+  char* path = nullptr;
+  std::string out;
+  if (u && curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      std::string_view(scheme) == "file" &&
+      curl_url_get(u, CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK)
+    out = path;
+  curl_free(path);
+  curl_free(scheme);
+  curl_url_cleanup(u);
+  return out;
+}
+
 long millis(double seconds) {
   return static_cast<long>(std::max(1.0, seconds * 1000.0));
 }
 
 }  // namespace
+
+std::string fileUrl(const std::filesystem::path& absolute) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (const unsigned char c : absolute.string()) {
+    if (std::isalnum(c) || std::strchr("/-._~", c)) {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += kHex[c >> 4];
+      url += kHex[c & 15];
+    }
+  }
+  return url;
+}
 
 WebRequests::WebRequests(Engine& engine) : engine_(&engine) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -74,6 +111,14 @@ WebRequest WebRequests::get(WebRequestDef def) {
     return handle;
   }
   t->easy = easy;
+  // curl reads files in the frame, where a FIFO would block it for good.
+  if (const std::string path = filePath(def.url); !path.empty()) {
+    if (std::string why; !isRegularFile(path, &why)) {
+      t->refused = def.url + ": " + why;
+      transfers_.push_back(std::move(t));
+      return handle;
+    }
+  }
   curl_easy_setopt(easy, CURLOPT_URL, def.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -86,9 +131,17 @@ WebRequest WebRequests::get(WebRequestDef def) {
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
+  for (const auto& [from, route] : routes_)
+    t->connectTo = curl_slist_append(t->connectTo, route.c_str());
+  if (t->connectTo) curl_easy_setopt(easy, CURLOPT_CONNECT_TO, t->connectTo);
   curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
   transfers_.push_back(std::move(t));
   return handle;
+}
+
+void WebRequests::connectTo(std::string_view host, int port, std::string_view toHost, int toPort) {
+  const std::string from = std::string(host) + ":" + std::to_string(port);
+  routes_[from] = from + ":" + std::string(toHost) + ":" + std::to_string(toPort);
 }
 
 int WebRequests::runningCount() const {
@@ -101,6 +154,7 @@ void WebRequests::finish(Transfer& t, std::string error) {
     curl_easy_cleanup(t.easy);
     t.easy = nullptr;
   }
+  curl_slist_free_all(std::exchange(t.connectTo, nullptr));
   if (!error.empty()) t.state->bytes.clear();
   t.state->error = std::move(error);
   t.state->done = true;
@@ -108,8 +162,10 @@ void WebRequests::finish(Transfer& t, std::string error) {
 
 void WebRequests::update() {
   CURLM* multi = static_cast<CURLM*>(multi_);
-  for (auto& t : transfers_)
+  for (auto& t : transfers_) {
     if (t->state->abortAsked) finish(*t, t->state->url + ": aborted");
+    if (!t->state->done && !t->refused.empty()) finish(*t, t->refused);
+  }
   int running = 0;
   curl_multi_perform(multi, &running);
   int left = 0;

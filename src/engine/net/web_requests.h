@@ -1,6 +1,10 @@
 #pragma once
 
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine_system.h"
@@ -9,6 +13,10 @@
 namespace ink {
 
 class Engine;
+
+/// The file:// address of an absolute path: every byte but letters, digits and "/-._~" is
+/// percent-encoded, so that a space, "#" or "%" in a folder name reaches the file.
+std::string fileUrl(const std::filesystem::path& absolute);
 
 /// Runs web requests over libcurl without blocking the frame: update() moves every transfer on
 /// and completes the finished ones on the main thread. A request belongs to the scene active
@@ -26,6 +34,11 @@ class WebRequests final : public EngineSystem {
   WebRequest get(WebRequestDef def);
   WebRequest get(std::string url) { return get(WebRequestDef{std::move(url)}); }
 
+  /// From now on, requests for host:port connect to toHost:toPort instead, as a hosts-file
+  /// entry would; the address asked for, and the Host header sent, stay as they are. A later
+  /// call for the same host and port replaces the route. Applies to requests started after it.
+  void connectTo(std::string_view host, int port, std::string_view toHost, int toPort);
+
   /// Requests still running.
   int runningCount() const;
 
@@ -42,6 +55,7 @@ class WebRequests final : public EngineSystem {
   void* multi_ = nullptr;  // CURLM*
   std::vector<std::unique_ptr<Transfer>> transfers_;
   bool shutDown_ = false;
+  std::map<std::string, std::string> routes_;  // "host:port" -> curl's "host:port:to:toPort"
 };
 
 }  // namespace ink

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/base/files.h"
+
 // Static: whoever else links stb keeps their own copy without clashing.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -29,15 +31,17 @@ void appendBytes(void* context, void* data, int size) {
 }  // namespace
 
 ImagePtr loadImage(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::error_code ec;
-    error = "image " + file.string() +
-            (std::filesystem::exists(file, ec) ? ": cannot be read" : ": no such file");
+  // A FIFO or device is refused without waiting on it.
+  FileContent content = readRegularFile(file, 256u << 20);
+  if (content.status == FileContent::Status::Missing) {
+    error = "image " + file.string() + ": no such file";
     return nullptr;
   }
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  return decodeImage(bytes, "image " + file.string(), error);
+  if (content.status != FileContent::Status::Read) {
+    error = "image " + file.string() + ": " + content.error;
+    return nullptr;
+  }
+  return decodeImage(content.text, "image " + file.string(), error);
 }
 
 ImagePtr decodeImage(std::string_view bytes, const std::string& what, std::string& error) {

@@ -12,8 +12,12 @@ namespace ink {
 /// pictures, one frame at a time.
 class VideoDecoder {
  public:
-  /// nullptr with `error` naming the file and the cause.
+  /// nullptr with `error` naming the file and the cause. Only a regular file is opened.
   static std::unique_ptr<VideoDecoder> open(const std::filesystem::path& file, std::string& error);
+  /// Whether the file is whole and plays: it opens, its first frame decodes and every frame its
+  /// index promises is there (a download cut short fails here). false with `error` naming the
+  /// file and what is wrong.
+  static bool checkWhole(const std::filesystem::path& file, std::string& error);
   ~VideoDecoder();
   VideoDecoder(const VideoDecoder&) = delete;
   VideoDecoder& operator=(const VideoDecoder&) = delete;

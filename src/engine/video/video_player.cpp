@@ -1,5 +1,8 @@
 #include "engine/video/video_player.h"
 
+#include <algorithm>
+
+#include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/video/video_decoder.h"
 
@@ -24,6 +27,8 @@ void VideoPlayer::close() {
   texture_.reset();
   pending_.reset();
   time_ = 0;
+  loopEnd_ = 0;
+  still_ = false;
   error_.clear();
 }
 
@@ -43,25 +48,40 @@ bool VideoPlayer::open() {
   }
   prepared_ = true;
   time_ = 0;
+  loopEnd_ = 0;
+  still_ = false;
   return true;
 }
 
 void VideoPlayer::update() {
   if (url_.empty()) return;
   if (openedUrl_ != url_ && !open()) return;
-  if (!decoder_) return;
+  if (!decoder_ || still_) return;
   time_ += engine().time().deltaTime();
   // Frames due by now replace each other; the first one not yet due waits for a later update.
+  bool rewound = false;
   for (;;) {
     if (!pending_) {
       double at = 0;
       if (!decoder_->next(pending_, at)) {
         pending_.reset();
-        if (!isLooping_ || !decoder_->rewind()) return;
+        if (!isLooping_) return;
+        if (loopEnd_ <= 0) {
+          // Every frame sits at 0 (a picture saved as a clip): rewinding would bring back the
+          // same frame forever.
+          still_ = true;
+          engine().log().info("video " + url_ + ": its frames all sit at time 0; shown as a still");
+          return;
+        }
+        // One rewind an update: the frame it brings back waits for the next one.
+        if (rewound || !decoder_->rewind()) return;
+        rewound = true;
         time_ = 0;
+        loopEnd_ = 0;
         if (!decoder_->next(pending_, at)) return;
       }
       pendingAt_ = at;
+      loopEnd_ = std::max(loopEnd_, at);
     }
     if (pendingAt_ > time_) return;
     texture_ = std::move(pending_);

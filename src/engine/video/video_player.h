@@ -12,7 +12,8 @@ class VideoDecoder;
 
 /// Plays a video file by path into a texture, in step with game time: each update shows the
 /// last frame due at the time played so far. Opens the file at the first update after the
-/// source is set; stops (and lets the file go) when switched off or destroyed.
+/// source is set; stops (and lets the file go) when switched off or destroyed. A clip whose
+/// frames all sit at time 0 shows its last frame as a still.
 class VideoPlayer final : public ComponentT<VideoPlayer> {
  public:
   static constexpr const char* kTypeName = "VideoPlayer";
@@ -56,6 +57,9 @@ class VideoPlayer final : public ComponentT<VideoPlayer> {
   ImagePtr pending_;  // decoded ahead, not yet due
   double pendingAt_ = 0;
   double time_ = 0;
+  double loopEnd_ = 0;  // time of the latest frame decoded in this loop
+  bool still_ = false;  // a clip that lasts no time: its one picture stays
+
   std::string error_;
 };
 

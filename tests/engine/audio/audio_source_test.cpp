@@ -133,11 +133,27 @@ TEST_F(AudioFixture, ClipsLoadByPathAndBadFilesAreNamed) {
   ASSERT_TRUE(wav) << error;
   EXPECT_EQ(wav->samples, tone.samples);
 
-  for (const char* bad : {"Audio/missing", "Audio/broken", "../outside"}) {
-    SCOPED_TRACE(bad);
+  // Three seconds of it cut off before the last page, as a copy broken off half-way leaves it.
+  AudioClip longer = tone;
+  for (int i = 0; i < 5; ++i)
+    longer.samples.insert(longer.samples.end(), longer.samples.begin(), longer.samples.end());
+  ASSERT_TRUE(writeAudioClip(content / "Audio/long.ogg", longer, 0.3, error)) << error;
+  const std::string whole = t.dir().read(content / "Audio/long.ogg");
+  t.dir().write(content / "Audio/cut.ogg", whole.substr(0, whole.size() / 2));
+
+  const struct {
+    const char* path;
+    const char* why;
+  } bad[] = {{"Audio/missing", "not found"},
+             {"Audio/broken", "sound file"},
+             {"Audio/cut", "is cut short or damaged: its length cannot be read"},
+             {"../outside", "not a plain path"}};
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.path);
     error.clear();
-    EXPECT_FALSE(audio.clip(bad, &error));
-    EXPECT_NE(error.find(bad), std::string::npos) << error;
+    EXPECT_FALSE(audio.clip(b.path, &error));
+    EXPECT_NE(error.find(b.path), std::string::npos) << error;
+    EXPECT_NE(error.find(b.why), std::string::npos) << error;
   }
   EXPECT_THROW(audio.requireClip("Audio/missing"), ResourceError);
 }

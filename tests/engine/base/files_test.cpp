@@ -4,7 +4,10 @@
 #include <optional>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "support/dead_process.h"
 #include "support/temp_dir.h"
 
 namespace ink {
@@ -123,6 +126,57 @@ TEST(Files, CanCreateFilesInLeavesNothingBehind) {
   EXPECT_FALSE(canCreateFilesIn(notAFolder, &error));
   EXPECT_TRUE(mentions(error, notAFolder)) << error;
   EXPECT_FALSE(canCreateFilesIn(dir.path() / "missing", &error));
+}
+
+TEST(Files, IsRegularFileNamesWhatIsThereInsteadWithoutOpeningIt) {
+  TempDir dir;
+  const fs::path plain = dir.write("plain.mp4", "x");
+  fs::create_symlink(plain, dir.path() / "link.mp4");
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo.mp4").c_str(), 0600), 0);
+  fs::create_directory(dir.path() / "folder.mp4");
+  const struct {
+    const char* name;
+    bool regular;
+    const char* errorPart;
+  } cases[] = {
+      {"plain.mp4", true, ""},
+      {"link.mp4", true, ""},
+      {"fifo.mp4", false, "is a FIFO, not a regular file"},
+      {"folder.mp4", false, "is a folder, not a regular file"},
+      {"missing.mp4", false, "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(isRegularFile(dir.path() / c.name, &error), c.regular) << c.name;
+    EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+    EXPECT_TRUE(c.regular || mentions(error, dir.path() / c.name)) << error;
+  }
+}
+
+// A cache folder holds many files; a kill during any write leaves ".<name>.tmp-<pid>-..." behind.
+TEST(Files, RemoveStaleTemporariesInClearsThoseOfDeadWritersForEveryFile) {
+  TempDir dir;
+  const std::string dead = std::to_string(test::deadProcess());
+  const std::string live = std::to_string(::getpid());
+  const std::vector<std::string> stale = {".-416077408.mp4.tmp-" + dead + "-8123456789-0",
+                                          ".12.png.tmp-" + dead + "-1-3"};
+  const std::vector<std::string> kept = {"-416077408.mp4",
+                                         ".12.png.tmp-" + live + "-1-0",  // a write still running
+                                         ".12.png.tmp-1-1-0",             // init never dies
+                                         "12.png.tmp-" + dead + "-1-0",   // not a hidden temporary
+                                         ".tmp-" + dead + "-1-0",         // no file name before it
+                                         ".12.png.tmp-" + dead + "-1",
+                                         ".12.png.tmp-" + dead + "-1-0.bak"};
+  for (const auto* names : {&stale, &kept})
+    for (const std::string& name : *names)
+      dir.write(name, "partial");
+  std::string error;
+  EXPECT_TRUE(removeStaleTemporariesIn(dir.path(), &error)) << error;
+  for (const std::string& name : stale)
+    EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
+  for (const std::string& name : kept)
+    EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+  EXPECT_TRUE(removeStaleTemporariesIn(dir.path() / "missing", &error));
 }
 
 TEST(DataFolder, ResolvesNamesInsideTheRootOnly) {

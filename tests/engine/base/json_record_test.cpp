@@ -266,6 +266,36 @@ TEST(JsonValue, CopiesAreDeepAndAMovedFromValueIsNull) {
   EXPECT_EQ(copy.dump(), a->dump());
 }
 
+TEST(JsonValue, NestingIsRefusedPastTheLimitWhereverItIs) {
+  const auto nested = [](int depth) {
+    return std::string(static_cast<size_t>(depth), '[') +
+           std::string(static_cast<size_t>(depth), ']');
+  };
+  std::string error;
+  const std::optional<json::Value> deepest = json::Value::parse(nested(json::kMaxDepth), error);
+  ASSERT_TRUE(deepest) << error;
+  EXPECT_EQ(deepest->dump(), nested(json::kMaxDepth));
+  const struct {
+    std::string text;
+    std::string error;  // empty: it parses
+  } cases[] = {
+      {nested(513), "invalid JSON at byte 513, line 1, column 513: nested deeper than 512 levels"},
+      {"\n  {\"a\": " + nested(600) + "}",
+       "invalid JSON at byte 521, line 2, column 520: nested deeper than 512 levels"},
+      {std::string(100'000, '{'),
+       "invalid JSON at byte 513, line 1, column 513: nested deeper "
+       "than 512 levels"},
+      {"[\"" + std::string(1000, '[') + "\\\"\"]",
+       ""},  // brackets and an escaped quote in a string
+  };
+  for (const auto& c : cases) {
+    error.clear();
+    EXPECT_EQ(json::Value::parse(c.text, error).has_value(), c.error.empty())
+        << c.text.substr(0, 40);
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 TEST(JsonRecord, IntMembersAcceptTheirWholeRange) {
   // .value() throws, and so fails the test, when the text is refused.
   EXPECT_EQ(json::parse<Everything>(R"({"count":2147483647})").value.value().count, INT32_MAX);

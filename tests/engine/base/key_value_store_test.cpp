@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/random.h"
+#include "support/dead_process.h"
 #include "support/temp_dir.h"
 
 namespace ink {
@@ -241,7 +242,12 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"[1, 2]", R"(expected an object with "version" and "values")"},
         CorruptCase{R"({"version": 2, "values": {}})", "unsupported version 2"},
         CorruptCase{R"({"version": 1, "values": []})",
-                    R"("values": expected an object, found array)"}));
+                    R"("values": expected an object, found array)"},
+        // 100 KB that used to overflow the stack when the message printed the version.
+        CorruptCase{
+            R"({"version": )" + std::string(50'000, '[') + std::string(50'000, ']') +
+                R"(, "values": {}})",
+            "invalid JSON at byte 524, line 1, column 524: nested deeper than 512 levels"}));
 
 TEST_F(KeyValueStoreTest, AFileTooLargeForAStoreIsMovedAsideWithoutBeingRead) {
   dir.write(file, R"({"version": 1, "values": {}})");
@@ -446,15 +452,8 @@ std::vector<std::string> temporariesOf(const fs::path& file) {
   return names;
 }
 
-pid_t deadProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  return child;
-}
-
 TEST_F(KeyValueStoreTest, OpeningRemovesOnlyTheTemporariesOfDeadSaves) {
-  const std::string dead = std::to_string(deadProcess());
+  const std::string dead = std::to_string(test::deadProcess());
   const std::string live = std::to_string(::getpid());
   const std::vector<std::string> stale = {".prefs.json.tmp-" + dead + "-8123456789-0",
                                           ".prefs.json.tmp-" + dead + "-1-12"};

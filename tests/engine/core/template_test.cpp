@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/base/json_record.h"
 #include "engine/core/template_copy.h"
+#include "engine/core/template_loader.h"
 #include "probe.h"
 #include "support/test_engine.h"
 
@@ -139,6 +141,38 @@ TEST_F(Templates, BadInputNamesFileObjectAndField) {
   }
 }
 
+// Objects nested n deep: {"name": "L1", "children": [{"name": "L2", ...}]}.
+std::string nestedObjects(int n) {
+  std::string text;
+  for (int i = 1; i <= n; ++i)
+    text += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+  for (int i = 1; i <= n; ++i)
+    text += "]}";
+  return text;
+}
+
+TEST(TemplateDepth, DeepTemplatesAreRefusedNamingTheFileInsteadOfCrashing) {
+  const struct {
+    std::string json;
+    std::string expected;  // empty: it loads
+  } cases[] = {
+      {nestedObjects(kMaxTemplateDepth), ""},
+      {nestedObjects(kMaxTemplateDepth + 1), "objects nested deeper than 64 levels"},
+      {nestedObjects(30'000), "nested deeper than 512 levels"},
+  };
+  for (const auto& c : cases) {
+    test::TestEngine fresh;
+    const auto file = fresh.dir().write("content/Prefabs/Deep.json", c.json);
+    std::string error;
+    const GameObject* root = fresh->resources().templateObject("Prefabs/Deep", &error);
+    EXPECT_EQ(root != nullptr, c.expected.empty()) << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    if (!c.expected.empty()) {
+      EXPECT_NE(error.find(file.string()), std::string::npos) << "names the file: " << error;
+    }
+  }
+}
+
 // Loads a one-object template holding a Gauge with the given members; nullptr with error set.
 const GameObject* loadGauge(test::TestEngine& e, const std::string& members, std::string& error) {
   e->componentTypes().add<Gauge>();
@@ -227,6 +261,18 @@ TEST_F(Templates, CopiesInASceneLoadedLaterPointIntoTheirOwnTree) {
   EXPECT_EQ(p.target.get(), copy.find("Seat"));
   EXPECT_EQ(p.others[1].get(), copy.find("Wheels/Front")->getComponent<Probe>());
   EXPECT_EQ(tmpl.getComponent<Probe>()->target.get(), tmpl.find("Seat")) << "template untouched";
+}
+
+TEST(Resources, AFifoInTheContentFolderIsRefusedWithoutWaitingOnIt) {
+  test::TestEngine e;
+  std::filesystem::create_directories(e->resources().contentDir() / "Prefabs");
+  for (const char* name : {"names.txt", "Prefabs/Cart.json"})
+    ASSERT_EQ(::mkfifo((e->resources().contentDir() / name).c_str(), 0600), 0);
+  std::string error;
+  EXPECT_FALSE(e->resources().text("names", &error));
+  EXPECT_NE(error.find("names.txt\" is a FIFO, not a regular file"), std::string::npos) << error;
+  EXPECT_EQ(e->resources().templateObject("Prefabs/Cart", &error), nullptr);
+  EXPECT_NE(error.find("Cart.json\" is a FIFO, not a regular file"), std::string::npos) << error;
 }
 
 TEST_F(Templates, MissingResourcesAndEscapingPathsAreRefused) {

@@ -1,7 +1,12 @@
 #include "engine/net/web_requests.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -86,6 +91,18 @@ TEST(WebRequests, ReadsAFileAddress) {
   EXPECT_EQ(r.status(), 0);
 }
 
+TEST(WebRequests, FileUrlsReachPathsWithSpacesHashesAndPercents) {
+  NetWorld w;
+  const auto file = w.t.dir().write("my data #2/100% pic.png", "bytes");
+  const std::string url = fileUrl(file);
+  EXPECT_EQ(url.rfind("file:///", 0), 0u) << url;
+  EXPECT_NE(url.find("my%20data%20%232/100%25%20pic.png"), std::string::npos) << url;
+  WebRequest r = w.web->get(url);
+  w.waitFor(r);
+  ASSERT_TRUE(r.succeeded()) << r.error();
+  EXPECT_EQ(r.bytes(), "bytes");
+}
+
 TEST(WebRequests, FetchesOverLoopbackHttp) {
   LoopbackServer server;
   NetWorld w;
@@ -163,6 +180,65 @@ TEST(WebRequests, SceneUnloadAbortsItsRequests) {
   WebRequest next = w.web->get(server.url("/hello"));
   w.waitFor(next);
   EXPECT_TRUE(next.succeeded()) << next.error();
+}
+
+// A port with nothing listening on it: one the system just gave out and took back.
+int closedPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
+
+TEST(WebRequests, ARouteSendsAnAddressToAnotherPortAcrossSceneLoads) {
+  LoopbackServer server;
+  NetWorld w;
+  const int named = closedPort();
+  const std::string url = "http://127.0.0.1:" + std::to_string(named) + "/hello";
+  WebRequest before = w.web->get(url);
+  w.waitFor(before);
+  EXPECT_TRUE(before.isDone());
+  EXPECT_FALSE(before.succeeded()) << "nothing listens there";
+
+  const std::string served = server.url("");
+  w.web->connectTo("127.0.0.1", named, "127.0.0.1",
+                   std::stoi(served.substr(served.rfind(':') + 1)));
+  for (int scene : {0, 1}) {
+    w.t->loadSceneNow(scene);
+    WebRequest r = w.web->get(url);
+    w.waitFor(r);
+    ASSERT_TRUE(r.succeeded()) << r.error();
+    EXPECT_EQ(r.bytes(), "hello there");
+    EXPECT_EQ(r.url(), url);
+  }
+}
+
+TEST(WebRequests, AFileAddressOfAFifoOrFolderFailsWithoutWaitingOnIt) {
+  NetWorld w;
+  const auto fifo = w.t.dir().path() / "pic.png";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string url;
+    const char* errorPart;
+  } cases[] = {
+      {"file://" + fifo.string(), "is a FIFO, not a regular file"},
+      {"file://" + w.t.dir().path().string(), "is a folder, not a regular file"},
+      {"file://" + w.t.dir().path().string() + "/%70ic.png", "is a FIFO"},  // %70 is "p"
+  };
+  for (const auto& c : cases) {
+    WebRequest r = w.web->get(c.url);
+    EXPECT_FALSE(r.isDone()) << "it fails in a frame, as every request completes";
+    w.waitFor(r);
+    ASSERT_TRUE(r.isDone()) << c.url;
+    EXPECT_EQ(r.error().rfind(c.url + ": ", 0), 0u) << r.error();
+    EXPECT_NE(r.error().find(c.errorPart), std::string::npos) << r.error();
+  }
+  EXPECT_EQ(w.web->runningCount(), 0);
 }
 
 TEST(WebRequests, AbortEndsARunningRequest) {

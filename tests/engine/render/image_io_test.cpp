@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/base/log.h"
 #include "engine/render/image_io.h"
@@ -56,6 +57,11 @@ TEST(ImageIo, BadFilesGiveErrorsNamingThem) {
     EXPECT_NE(e.find(file.string()), std::string::npos) << e;
     EXPECT_NE(e.find(c.reason), std::string::npos) << e;
   }
+  const auto fifo = d.path() / "fifo.png";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string e;
+  EXPECT_EQ(loadImage(fifo, e), nullptr) << "and no wait for a writer";
+  EXPECT_NE(e.find("is a FIFO, not a regular file"), std::string::npos) << e;
 }
 
 TEST(ImageIo, UnwritablePngNamesTheFile) {
