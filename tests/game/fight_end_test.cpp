@@ -232,8 +232,9 @@ TEST(Emoji, TheBubbleShowsAFaceOnlyAtTheEndOfAFight) {
     States state;
     const char* face;
   };
-  for (const Case c : {Case{States::win, "happy"}, Case{States::gameover, "sad"},
-                       Case{States::play, ""}, Case{States::draw, ""}}) {
+  for (const Case c :
+       {Case{States::win, "Sprites/emoji_win"}, Case{States::gameover, "Sprites/emoji_lose"},
+        Case{States::play, ""}, Case{States::draw, ""}}) {
     SCOPED_TRACE(static_cast<int>(c.state));
     test::FightRig rig;
     rig.gc().currEnemy.enemy = rig.enemy;
@@ -241,9 +242,11 @@ TEST(Emoji, TheBubbleShowsAFaceOnlyAtTheEndOfAFight) {
     bubble.transform().setPosition({0, 20, 0});
     bubble.setActive(false);
     EmojiBubble& e = bubble.addComponent<EmojiBubble>();
-    e.winEmojis = {"happy"};
-    e.loseEmojis = {"sad"};
-    e.emoji = &bubble.addComponent<SpriteRenderer>();
+    e.winEmojis = {"Sprites/emoji_win"};
+    e.loseEmojis = {"Sprites/emoji_lose"};
+    // The face is on a child, as in the game: it wakes with the bubble, before the face is set.
+    e.emoji =
+        &rig.v.scene().createObject("face", &bubble.transform()).addComponent<SpriteRenderer>();
     rig.gc().State = c.state;
     Transform& seat = rig.enemy->seat->transform();
     rig.enemy->seat->rb->setKinematic(true);
@@ -252,6 +255,7 @@ TEST(Emoji, TheBubbleShowsAFaceOnlyAtTheEndOfAFight) {
     rig.v.frames(1);
     EXPECT_EQ(e.emoji->spritePath(), c.face);
     const bool shown = *c.face != 0;
+    EXPECT_EQ(e.emoji->sprite() != nullptr, shown) << "the face's picture is loaded";
     EXPECT_EQ(bubble.transform().parent() == &seat, shown);
     if (shown) {
       EXPECT_NEAR(glm::distance(bubble.transform().position(), seat.position()), 0, 1e-4f);
