@@ -9,6 +9,7 @@
 #include "fight/cannon_launcher_script.h"
 #include "fight/coin.h"
 #include "fight/emoji_bubble.h"
+#include "fight/spear_hit.h"
 #include "fight_fixture.h"
 
 namespace ink {
@@ -164,6 +165,45 @@ TEST(BloodScriptTest, ASpearSwapsTheSeatedFigureForTheSpearedOne) {
   EXPECT_FALSE(b.victimSeated->activeSelf());
   EXPECT_TRUE(b.victimSpeared->activeSelf());
   EXPECT_TRUE(log.contains("enemy player speared"));
+}
+
+// The carts as the content makes them: the player's lance meeting an opponent's rider sparks,
+// wins the fight by the strike and leaves the rider speared.
+TEST(LanceHit, ThePlayersLanceSparksOnTheOpponentsRider) {
+  test::VehicleWorld v;
+  Scene& s = v.scene();
+  s.createObject("GameController").addComponent<GameController>();
+  v.frames(1);
+  GameController& gc = *GameController::inst;
+  gc.State = States::play;
+  Resources& res = v.engine().resources();
+  GameObject& player = s.instantiate(res.requireTemplate("Prefabs/Blueprints/PlayerCart_Jouster"),
+                                     LevelManager::kPlayerStart, kQuatIdentity);
+  GameObject& enemy =
+      s.instantiate(res.requireTemplate("Prefabs/Scripted/Opener_0"), {6, 0, 1}, kQuatIdentity);
+  enemy.transform().setLocalScale({-1, 1, 1});
+  v.frames(1);
+  Piece& seat = *enemy.getComponent<Cart>()->seat;
+  seat.rb->setKinematic(false);
+  seat.rb->setGravityScale(0);
+  const GameObject* aim = seat.gameObject().find("EnemyPoint");
+  ASSERT_NE(aim, nullptr);
+  const BloodScript& blood = *seat.gameObject().getComponentInChildren<BloodScript>();
+  // The lance at the rider's height, short of it, closing in; the rest of the cart stays put.
+  Piece& lance = *player.getComponent<Cart>()->weapons[0];
+  const Vec3 target = aim->transform().position();
+  lance.transform().setPosition({target.x - 2.5f, target.y, 0});
+  lance.rb->setVelocity({6, 0});
+  const SpearHit& spear = *lance.gameObject().getComponent<SpearHit>();
+  LogCapture log(v.engine().log());
+  for (int i = 0; i < 60 && gc.State == States::play; ++i)
+    v.frames(1);
+  EXPECT_EQ(gc.State, States::win);
+  EXPECT_TRUE(log.contains("headshot WIN!"));
+  EXPECT_TRUE(spear.hit->isPlaying()) << "the lance sparks";
+  EXPECT_TRUE(log.contains("enemy player speared"));
+  EXPECT_FALSE(blood.victimSeated->activeSelf());
+  EXPECT_TRUE(blood.victimSpeared->activeSelf());
 }
 
 TEST(CoinPickUp, FliesToTheSeatAndPaysOnceEvenWhenPickedTwice) {
