@@ -65,6 +65,15 @@ class RigWorld : public test::VehicleWorld {
   void seconds(double s) { w.seconds(s); }
   void seatAt(Cart& c, Vec3 p) { c.seat->transform().setPosition(p); }
 
+  /// The fight camera with the given offset, framing both seats for a second.
+  MultipleTargetCamera& fightCamera(Vec3 offset) {
+    MultipleTargetCamera& cam = rig<MultipleTargetCamera>();
+    cam.offset = offset;
+    cam.Init();
+    seconds(1);
+    return cam;
+  }
+
   /// A camera object carrying T, started.
   template <class T>
   T& rig(const std::string& name = "Rig") {
@@ -148,10 +157,7 @@ TEST(MultipleTargetCamera, EndZoomsKeepOneSeatAndNarrowOnIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     RigWorld w;
-    MultipleTargetCamera& cam = w.rig<MultipleTargetCamera>();
-    cam.offset = {0, 2, -30};
-    cam.Init();
-    w.seconds(1);
+    MultipleTargetCamera& cam = w.fightCamera({0, 2, -30});
     LogCapture log(w->log());
     (cam.*c.zoom)();
     EXPECT_TRUE(log.contains(c.line));
@@ -182,10 +188,7 @@ TEST(MultipleTargetCamera, ASeatFallenOutOfTheArenaGivesWayToTheOneThatRemains) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RigWorld w;
-    MultipleTargetCamera& cam = w.rig<MultipleTargetCamera>();
-    cam.offset = {0, 18, -51};
-    cam.Init();
-    w.seconds(1);
+    MultipleTargetCamera& cam = w.fightCamera({0, 18, -51});
     if (c.zoom) (cam.*c.zoom)();
     Cart& fallen = c.playerFalls ? *w.player : *w.enemy;
     Cart& remains = c.playerFalls ? *w.enemy : *w.player;
@@ -200,10 +203,7 @@ TEST(MultipleTargetCamera, ASeatFallenOutOfTheArenaGivesWayToTheOneThatRemains) 
 // it in the picture while it falls, rather than backing away into empty sky.
 TEST(MultipleTargetCamera, AWinnerFallingOutOfTheArenaStaysInThePicture) {
   RigWorld w;
-  MultipleTargetCamera& cam = w.rig<MultipleTargetCamera>();
-  cam.offset = {0, 18, -51};  // as the game scene hangs it
-  cam.Init();
-  w.seconds(1);
+  MultipleTargetCamera& cam = w.fightCamera({0, 18, -51});  // as the game scene hangs it
   w.seatAt(*w.enemy, {12, -6, 0});
   w.seconds(0.6);
   cam.VictoryFallZoom();

@@ -93,6 +93,14 @@ class DrawWorld : public test::VehicleWorld {
     return out;
   }
   const std::vector<Vec3>& line() const { return draw->line->positions(); }
+  /// An object that the finger drags instead of drawing, started.
+  void draggable(Vec3 at) {
+    GameObject& handle = scene().createObject("handle");
+    handle.transform().setPosition(at);
+    handle.addComponent<BoxCollider2D>();
+    handle.addComponent<Draggable>();
+    frames(1);
+  }
 
   Draw* draw = nullptr;
   Text* inkText = nullptr;
@@ -353,11 +361,7 @@ TEST(Draw, APokingFirstWeaponIsNotFixedToTheSeat) {
 
 TEST(Draw, PressOnADraggableStartsNoStroke) {
   DrawWorld d;
-  GameObject& handle = d.scene().createObject("cannon");
-  handle.transform().setPosition({3, -3, 0});
-  handle.addComponent<BoxCollider2D>();
-  handle.addComponent<Draggable>();
-  d.frames(1);
+  d.draggable({3, -3, 0});
   d.press({3, -3});
   EXPECT_FALSE(d.draw->isNowDrawing);
   EXPECT_TRUE(d.line().empty());
@@ -387,11 +391,7 @@ TEST(Draw, AReleaseWithoutAStrokeMakesNoPieces) {
   for (bool onDraggable : {true, false}) {
     SCOPED_TRACE(onDraggable ? "press on a draggable" : "press without ink");
     DrawWorld d;
-    GameObject& handle = d.scene().createObject("handle");
-    handle.transform().setPosition({3, -3, 0});
-    handle.addComponent<BoxCollider2D>();
-    handle.addComponent<Draggable>();
-    d.frames(1);
+    d.draggable({3, -3, 0});
     d.straight({-4, -5}, {4, -5});
     const size_t pieces = d.drawn().size();
     ASSERT_FALSE(d.line().empty()) << "the line is still waiting to empty";
