@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/timing/smooth_damp.h"
 #include "engine/timing/tweens.h"
+#include "fight/rider.h"
 #include "game/ab_test_manager.h"
 #include "levels/level_manager.h"
 #include "vehicle/cart.h"
@@ -35,15 +36,30 @@ void MultipleTargetCamera::Init() {
   rotationState = 0;
 }
 
-bool MultipleTargetCamera::framingBox(Vec3& lo, Vec3& hi) const {
+namespace {
+bool inArena(const GameObject& seat) {
+  return seat.transform().position().y >= Rider::kFallHeight;
+}
+}  // namespace
+
+bool MultipleTargetCamera::framingBox(Vec3& lo, Vec3& hi, bool& fallen) const {
   bool any = false;
-  for (const Ref<GameObject>& t : targets) {
-    if (!t) continue;
-    const Vec3 p = t->transform().position();
+  const auto grow = [&](const GameObject& t) {
+    const Vec3 p = t.transform().position();
     lo = any ? glm::min(lo, p) : p;
     hi = any ? glm::max(hi, p) : p;
     any = true;
-  }
+  };
+  // A seat that has fallen out of the arena is framed only when no seat is left in it: the
+  // camera stays with the rider who remains, the one an end zoom dropped included.
+  fallen = false;
+  for (const Ref<GameObject>& t : targets)
+    if (t && inArena(*t)) grow(*t);
+  if (!any && dropped_ && inArena(*dropped_)) grow(*dropped_);
+  if (any) return true;
+  for (const Ref<GameObject>& t : targets)
+    if (t) grow(*t);
+  fallen = any;
   return any;
 }
 
@@ -60,12 +76,16 @@ void MultipleTargetCamera::lateUpdate() {
     rotationState = 1;
   }
   Vec3 lo, hi;
-  if (!framingBox(lo, hi)) return;
+  bool fallen = false;
+  if (!framingBox(lo, hi, fallen)) return;
   const Vec3 centre = (lo + hi) * 0.5f;
-  // The seats' height drives the camera's depth, not its height: it looks down at the arena.
-  const Vec3 aim = Vec3(centre.x, 0, centre.y) + offset;
+  // The seats' height drives the camera's height: a seat falling out of the arena is followed
+  // down, not left behind while the camera backs away into empty sky.
+  const Vec3 aim = Vec3(centre.x, centre.y, 0) + offset;
   const float dt = engine().time().deltaTime();
-  self.setPosition(smoothDamp(self.position(), aim, velocity, smoothTime, kNoSpeedLimit, dt));
+  // A falling seat gathers speed: the slow end glide would lose it below the picture.
+  const float glide = fallen ? std::min(smoothTime, kFallingGlide) : smoothTime;
+  self.setPosition(smoothDamp(self.position(), aim, velocity, glide, kNoSpeedLimit, dt));
   if (!cam) return;
   const float z = wantedFieldOfView(hi.x - lo.x);
   const float u = std::clamp(dt, 0.0f, 1.0f);
@@ -76,7 +96,10 @@ void MultipleTargetCamera::endZoom(const char* line, size_t dropIndex) {
   engine().log().info(line);
   smoothTime = 0.4f;
   // A fight decided before Init finds the list short: there is nothing to drop then.
-  if (targets.size() >= 2) targets.erase(targets.begin() + static_cast<long>(dropIndex));
+  if (targets.size() >= 2) {
+    dropped_ = targets[dropIndex];
+    targets.erase(targets.begin() + static_cast<long>(dropIndex));
+  }
   maxZoom = victoryZoom;
 }
 

@@ -10,6 +10,7 @@ class Camera;
 
 /// The fight camera: glides towards the centre of its targets (the seats) plus `offset` and
 /// widens its view as they spread apart; the end zooms drop one seat and narrow onto the other.
+/// Seats still in the arena come first: one that fell out of it is framed only when none is left.
 class MultipleTargetCamera : public ComponentT<MultipleTargetCamera> {
  public:
   static constexpr const char* kTypeName = "MultipleTargetCamera";
@@ -37,6 +38,8 @@ class MultipleTargetCamera : public ComponentT<MultipleTargetCamera> {
   Ref<Camera> cam;
   /// 0 while the opening tilt is due.
   int rotationState = 1;
+  /// Smoothing time, in seconds, at most while only seats fallen out of the arena are framed.
+  static constexpr float kFallingGlide = 0.1f;
 
   /// Frames both seats from now on; called 0.7 s into the fight.
   void Init();
@@ -56,8 +59,13 @@ class MultipleTargetCamera : public ComponentT<MultipleTargetCamera> {
 
  private:
   void endZoom(const char* line, size_t dropIndex);
-  /// The framing box of the live targets, as min and max corners; false with none.
-  bool framingBox(Vec3& lo, Vec3& hi) const;
+  /// The framing box of the live targets, as min and max corners; false with none. `fallen`
+  /// tells that every seat framed has left the arena.
+  bool framingBox(Vec3& lo, Vec3& hi, bool& fallen) const;
+
+  /// The seat the end zoom took out of `targets`, framed again should the kept one leave the
+  /// arena.
+  Ref<GameObject> dropped_;
 };
 
 }  // namespace ink

@@ -36,7 +36,7 @@ struct GameTags {
   static constexpr const char* Ground = "Ground";
   /// Weapons of either side that decide a fight when they strike a rider.
   static constexpr const char* PlayerSpear = "PlayerSpear";
-  /// Points of an opponent the fight camera and the cannon aim at.
+  /// An opponent's rider as the target of the player's lance, which sparks on it.
   static constexpr const char* EnemyPoint = "EnemyPoint";
   /// The seats that carry the riders, on both sides.
   static constexpr const char* Player = "Player";

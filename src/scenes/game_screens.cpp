@@ -308,6 +308,11 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   Button& settings = addButton(scene, "btnSettings", draw, centred({1, 1}, {130, 110}, {-90, -90}),
                                "设置", 40, kCalm);
   bind(settings, ui, &UIManager::ShowSettings);
+  // The testers' way into the analytics service's cohort menu.
+  if (GameTest::isEnabled)
+    bind(addButton(scene, "btnCohorts", draw, centred({1, 1}, {130, 90}, {-90, -215}), "分组", 40,
+                   kCalm),
+         gc, &GameController::ShowCohorts);
   Button& more = addButton(scene, "btnMoreGame", draw, centred({0, 1}, {150, 100}, {115, -330}),
                            "更多", 40, kCalm);
   ui.btnMoreGame = &more.gameObject();
@@ -475,6 +480,9 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
                            "下一关", 80, kGo);
   ui.win_NextButton = &next.gameObject();
   bind(next, gc, &GameController::NextLevel);
+  bind(addButton(scene, "win_restartBtn", win, centred({1, 1}, {200, 110}, {-130, -90}), "再来", 48,
+                 kCalm),
+       gc, &GameController::RestartAfterWin);
   // Flies out from the reward and is gone before Next shows.
   ui.win_tripleCoinParticles =
       &addCoinBurst(scene, pics, "win_tripleCoinParticles", win, 12, 380, {0, 330});
@@ -494,11 +502,12 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   Button& restart = addButton(scene, "over_restartBtn", over,
                               centred({.5f, .5f}, {400, 160}, {220, -120}), "重新开始", 64, kCalm);
   ui.over_restartBtn = &restart.gameObject();
-  bind(restart, gc, &GameController::RestartAfterLose);
+  // Fights again: in the fight-until-win cohort against the same opponent.
+  bind(restart, gc, &GameController::RestartFight);
   Button& plainCentred = addButton(scene, "over_centeredRestartBtn", over,
                                    centred({.5f, .5f}, {520, 170}, {0, -120}), "重新开始", 72, kGo);
   ui.over_centeredRestartBtn = &plainCentred.gameObject();
-  bind(plainCentred, gc, &GameController::RestartAfterLose);
+  bind(plainCentred, gc, &GameController::RestartFight);
   Button& centredRv = addButton(scene, "over_centeredRewardedRestartBtn", over,
                                 centred({.5f, .5f}, {520, 170}, {0, -120}), "▶ 再战", 72, kVideo);
   ui.over_centeredRewardedRestartBtn = &centredRv.gameObject();

@@ -26,6 +26,13 @@ float planeDistance(const Vec2& a, const Piece& p) {
 float distance(const Piece& a, const Piece& b) {
   return glm::distance(a.transform().position(), b.transform().position());
 }
+// Whether a already carries a fixed joint that holds b.
+bool holds(const Piece& a, const Piece& b) {
+  const Rigidbody2D* body = b.rb ? b.rb.get() : b.gameObject().getComponent<Rigidbody2D>();
+  for (const FixedJoint2D* j : a.gameObject().getComponents<FixedJoint2D>())
+    if (j->connectedBody() == body) return true;
+  return false;
+}
 }  // namespace
 
 GameObject* Draw::inkLabel(const char* name) const {
@@ -79,6 +86,7 @@ void Draw::Init() {
   for (const Ref<Piece>& w : c->weapons)
     setKinematic(w.get(), true);
   builtinPieces = c->pieces;
+  drawn_.clear();
   for (Piece* p : c->gameObject().getComponentsInChildren<Piece>()) {
     if (p->outline) p->outline->gameObject().setActive(true);
     if (p->checkbox) {
@@ -99,12 +107,21 @@ void Draw::Init() {
 
 void Draw::update() {
   GameController* gc = GameController::inst.get();
-  if (!gc || gc->isUIClicked() || gc->State != GameController::States::draw) return;
+  if (!gc) return;
+  const bool onControl = gc->isUIClicked();
+  if (gc->State != GameController::States::draw) return;
+  Input& in = engine().input();
+  if (!onControl) sample(in);
+  // A release ends the stroke wherever it lands, on a control as well: otherwise its ink is
+  // spent and it never becomes pieces.
+  if (in.pointerUp() && strokeOpen_) FinalizeDraw(false);
+}
+
+void Draw::sample(Input& in) {
   const std::optional<Vec3> world = pointerToWorld(engine(), 0);
   if (!world) return;
   const Vec3 c(world->x, world->y, kDrawZ);
   if (cursor) cursor->transform().setPosition(c);
-  Input& in = engine().input();
   if (in.keyHeld(Key::Space)) Activate();
   if (in.pointerDown()) {
     const Collider2D* hit = colliderAt(engine(), {c.x, c.y});
@@ -112,6 +129,8 @@ void Draw::update() {
     if (ink > kStartInk) {
       if (line) line->setPositions({c});
       isNowDrawing = true;
+      strokeOpen_ = true;
+      ++strokes_;
       if (cursor) cursor->setActive(true);
       if (UIManager* ui = UIManager::instance.get()) ui->whileDrawing();
     } else {
@@ -122,7 +141,6 @@ void Draw::update() {
     quickCheck({c.x, c.y});
     stepStroke(c);
   }
-  if (in.pointerUp() && line && line->positionCount() > 0) FinalizeDraw(false);
 }
 
 void Draw::stepStroke(const Vec3& c) {
@@ -214,6 +232,7 @@ void Draw::Join(Piece* a, Piece* b) {
 
 void Draw::FinalizeDraw(bool interrupt) {
   isNowDrawing = false;
+  strokeOpen_ = false;
   if (cursor) cursor->setActive(false);
   if (interrupt || !line) return;
   Cart* c = cart.get();
@@ -256,18 +275,22 @@ void Draw::FinalizeDraw(bool interrupt) {
     engine().log().info("attach last piece");
     Join(stroke.back().get(), FindNearestPiece(*stroke.back(), c->pieces, 0));
   }
-  for (const Ref<Piece>& p : stroke)
+  for (const Ref<Piece>& p : stroke) {
     c->AddPiece(*p);
+    drawn_.push_back(p);
+  }
   std::vector<Vec3> settled = points;
   for (Vec3& p : settled)
     p.z += 2;
   line->setPositions(std::move(settled));
   const bool offerFight = stroke.size() >= 2;
-  Ref<LineRenderer> strokeLine = line;
+  Ref<Draw> self(this);
+  const int strokeNumber = strokes_;
   tweens.delayedCall(
       k * kAppearInterval,
-      [strokeLine, offerFight] {
-        if (strokeLine) strokeLine->clear();
+      [self, strokeNumber, offerFight] {
+        // A stroke begun since has the line now: it is not this call's to empty.
+        if (self && self->line && self->strokes_ == strokeNumber) self->line->clear();
         if (!offerFight) return;
         if (GameController* gc = GameController::inst.get()) gc->AllowFight();
       },
@@ -313,9 +336,15 @@ void Draw::ClrScr() {
   }
   showInkLabels(false);
   if (Cart* c = cart.get()) {
-    for (const Ref<Piece>& p : c->pieces)
-      if (p && !isBuiltIn(p.get())) engine().destroy(p->gameObject());
-    c->pieces = builtinPieces;
+    // Only what strokes made goes: a part mounted on the cart since (the cannon) stays on it.
+    const auto drawn = [this](const Ref<Piece>& p) {
+      return std::any_of(drawn_.begin(), drawn_.end(),
+                         [&p](const Ref<Piece>& d) { return d.get() == p.get(); });
+    };
+    for (const Ref<Piece>& p : drawn_)
+      if (p) engine().destroy(p->gameObject());
+    std::erase_if(c->pieces, [&](const Ref<Piece>& p) { return !p || drawn(p); });
+    drawn_.clear();
   }
   CheckJoints();
   if (UIManager* ui = UIManager::instance.get()) ui->DisallowFight();
@@ -324,16 +353,20 @@ void Draw::ClrScr() {
 void Draw::Activate() {
   Cart* c = cart.get();
   if (!c) return;
+  // Held keys call this every frame: a pair already welded is not welded again.
+  const auto weld = [](Piece* a, Piece* b) {
+    if (a && b && !holds(*a, *b)) a->Join(*b);
+  };
   for (const Ref<Piece>& w : c->wheels) {
     if (!w) continue;
     const float reach = w->transform().localScale().x + kWheelMargin;
     for (const Ref<Piece>& q : c->pieces)
-      if (q && !isBuiltIn(q.get()) && distance(*w, *q) < reach) Join(w.get(), q.get());
+      if (q && !isBuiltIn(q.get()) && distance(*w, *q) < reach) weld(w.get(), q.get());
   }
-  if (c->seat) Join(c->seat.get(), FindNearestPiece(*c->seat, c->pieces, 0));
-  if (!c->weapons.empty()) Join(c->weapons[0].get(), c->seat.get());
+  if (c->seat) weld(c->seat.get(), FindNearestPiece(*c->seat, c->pieces, 0));
+  if (!c->weapons.empty()) weld(c->weapons[0].get(), c->seat.get());
   for (const Ref<Piece>& b : builtinPieces)
-    if (b) Join(b.get(), FindNearestPiece(*b, c->pieces, 0));
+    if (b) weld(b.get(), FindNearestPiece(*b, c->pieces, 0));
   for (Piece* p : c->gameObject().getComponentsInChildren<Piece>()) {
     if (p->outline) p->outline->gameObject().setActive(false);
     if (p->checkbox) p->checkbox->gameObject().setActive(false);

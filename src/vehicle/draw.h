@@ -10,6 +10,8 @@
 
 namespace ink {
 
+class Input;
+
 /// The drawing screen: samples the pointer into a stroke, charges its length against the ink,
 /// cuts a finished stroke into pieces joined to each other and to earlier strokes, and lights
 /// up the predefined parts a stroke reaches. At the fight start it welds those parts on.
@@ -58,14 +60,15 @@ class Draw : public ComponentT<Draw> {
 
   /// Prepares a new cart for drawing and fills the ink.
   void Init();
-  /// Welds the predefined parts to the drawn pieces and hides the link marks.
+  /// Welds the predefined parts to the drawn pieces and hides the link marks. Each pair is
+  /// welded once, however often it is called.
   void Activate();
   void MarkLink(Piece& item, bool conn);
   /// Lights up the predefined parts near the pointer; never clears a mark.
   void quickCheck(Vec2 cursorPos);
   /// Recomputes every link mark from the pieces present.
   void CheckJoints();
-  /// Removes every drawn piece and refills the ink.
+  /// Removes every drawn piece and refills the ink; parts others put on the cart stay.
   void ClrScr();
   /// Ends the stroke; unless interrupted, cuts it into pieces.
   void FinalizeDraw(bool interrupt);
@@ -82,6 +85,17 @@ class Draw : public ComponentT<Draw> {
   void showInkLabels(bool outOfInk);
   GameObject* inkLabel(const char* name) const;
   void stepStroke(const Vec3& c);
+  /// The press, the pointer's path and the link marks of one frame; not on a control.
+  void sample(Input& in);
+
+  /// From the press that starts a stroke until it is finalised (it outlives isNowDrawing when
+  /// the ink runs out), so that only a stroke in progress is ever finalised.
+  bool strokeOpen_ = false;
+  /// Counts the strokes begun: a finished stroke empties the line only while no later stroke
+  /// has taken it over.
+  int strokes_ = 0;
+  /// The pieces strokes made on this cart, which a redraw removes.
+  std::vector<Ref<Piece>> drawn_;
 };
 
 }  // namespace ink

@@ -65,6 +65,15 @@ class RigWorld : public test::VehicleWorld {
   void seconds(double s) { w.seconds(s); }
   void seatAt(Cart& c, Vec3 p) { c.seat->transform().setPosition(p); }
 
+  /// The fight camera with the given offset, framing both seats for a second.
+  MultipleTargetCamera& fightCamera(Vec3 offset) {
+    MultipleTargetCamera& cam = rig<MultipleTargetCamera>();
+    cam.offset = offset;
+    cam.Init();
+    seconds(1);
+    return cam;
+  }
+
   /// A camera object carrying T, started.
   template <class T>
   T& rig(const std::string& name = "Rig") {
@@ -130,8 +139,8 @@ TEST(MultipleTargetCamera, LeftAloneUntilInitThenTiltsGlidesAndZooms) {
   EXPECT_FLOAT_EQ(cam.smoothTime, 0.1f);
   w->time().setTimeScale(1);
   w.seconds(8);
-  // The centre's height (-1) drives the depth; the height is the offset's alone.
-  expectNear(t.position(), {10, 14, -51});
+  // The centre's height (-1) drives the camera's height; its depth is the offset's alone.
+  expectNear(t.position(), {10, 13, -50});
   expectNear(t.eulerAngles(), {15, 0, 0}, 0.01f);
   EXPECT_NEAR(cam.cam->fieldOfView(), 57.5f, 0.01f);
 }
@@ -148,10 +157,7 @@ TEST(MultipleTargetCamera, EndZoomsKeepOneSeatAndNarrowOnIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     RigWorld w;
-    MultipleTargetCamera& cam = w.rig<MultipleTargetCamera>();
-    cam.offset = {0, 2, -30};
-    cam.Init();
-    w.seconds(1);
+    MultipleTargetCamera& cam = w.fightCamera({0, 2, -30});
     LogCapture log(w->log());
     (cam.*c.zoom)();
     EXPECT_TRUE(log.contains(c.line));
@@ -164,8 +170,56 @@ TEST(MultipleTargetCamera, EndZoomsKeepOneSeatAndNarrowOnIt) {
     w.seconds(10);
     EXPECT_NEAR(cam.cam->fieldOfView(), 25, 0.01f);
     const Vec3 seat = kept.transform().position();
-    expectNear(cam.transform().position(), Vec3(seat.x, 0, seat.y) + cam.offset);
+    expectNear(cam.transform().position(), Vec3(seat.x, seat.y, 0) + cam.offset);
   }
+}
+
+// A seat that fell out of the arena (the loser's, loose after its ground contact, or the one an
+// end zoom kept) gives way to a seat still in it, before the end zoom and after.
+TEST(MultipleTargetCamera, ASeatFallenOutOfTheArenaGivesWayToTheOneThatRemains) {
+  struct Case {
+    const char* name;
+    void (MultipleTargetCamera::*zoom)();  // none: the fight has not ended yet
+    bool playerFalls;
+  } cases[] = {
+      {"win by the opponent's ground contact", &MultipleTargetCamera::LossFallZoom, false},
+      {"loss by the player's ground contact", &MultipleTargetCamera::VictoryFallZoom, true},
+      {"a fall before the end zoom", nullptr, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RigWorld w;
+    MultipleTargetCamera& cam = w.fightCamera({0, 18, -51});
+    if (c.zoom) (cam.*c.zoom)();
+    Cart& fallen = c.playerFalls ? *w.player : *w.enemy;
+    Cart& remains = c.playerFalls ? *w.enemy : *w.player;
+    w.seatAt(fallen, {fallen.seat->transform().position().x + 2, -12, 0});
+    w.seconds(4);
+    const Vec3 seat = remains.seat->transform().position();
+    expectNear(cam.transform().position(), Vec3(seat.x, seat.y, 0) + cam.offset, 0.01f);
+  }
+}
+
+// The winner may follow the loser over the edge: the camera goes down with its seat and keeps
+// it in the picture while it falls, rather than backing away into empty sky.
+TEST(MultipleTargetCamera, AWinnerFallingOutOfTheArenaStaysInThePicture) {
+  RigWorld w;
+  MultipleTargetCamera& cam = w.fightCamera({0, 18, -51});  // as the game scene hangs it
+  w.seatAt(*w.enemy, {12, -6, 0});
+  w.seconds(0.6);
+  cam.VictoryFallZoom();
+  const float start = w.player->seat->transform().position().y;
+  for (int frame = 1; frame <= 180; ++frame) {
+    const float t = static_cast<float>(frame) / 60;
+    w.seatAt(*w.player, {0.5f * t, start - 0.5f * 9.81f * t * t, 0});
+    w.frames(1);
+  }
+  const Vec3 seat = w.player->seat->transform().position();
+  ASSERT_LT(seat.y, -40);
+  const Vec3 s = cam.cam->worldToScreenPoint(seat);
+  EXPECT_GT(s.x, 0);
+  EXPECT_LT(s.x, static_cast<float>(w->screenWidth()));
+  EXPECT_GT(s.y, 0);
+  EXPECT_LT(s.y, static_cast<float>(w->screenHeight()));
 }
 
 TEST(MultipleTargetCamera, EndZoomWithTheListShortDropsNothing) {
@@ -434,7 +488,7 @@ TEST(GameSceneCameras, DrawingViewBlendsAndTheFightCameraTakesOver) {
   const Vec3 b = fight.targets[1]->transform().position();
   EXPECT_NEAR(main->fieldOfView(), fight.wantedFieldOfView(std::fabs(a.x - b.x)), 0.5f);
   const Vec3 centre = (a + b) * 0.5f;
-  expectNear(main->transform().position(), Vec3(centre.x, 0, centre.y) + fight.offset, 0.5f);
+  expectNear(main->transform().position(), Vec3(centre.x, centre.y, 0) + fight.offset, 0.5f);
 }
 
 // Every corner of the drawing view lands on the squared paper, tall and wide screens alike.

@@ -17,6 +17,7 @@
 #include "fight/enemy_controller.h"
 #include "fight/player_controller.h"
 #include "fight/rider.h"
+#include "fight/spear_hit.h"
 #include "game/game_layers.h"
 #include "levels/boss.h"
 #include "levels/level_manager.h"
@@ -114,6 +115,17 @@ void checkOpponent(VehicleWorld& v, const std::string& path, const std::vector<S
   EXPECT_TRUE(rider->isEnemy);
   EXPECT_EQ(cart->seat->gameObject().tag(), "Player");
   EXPECT_EQ(cart->seat->gameObject().layer(), GameLayers::EnemyLayer);
+  // The rider is what the player's lance aims at, and shows speared when a spear comes through.
+  const GameObject* aim = cart->seat->gameObject().find("EnemyPoint");
+  ASSERT_NE(aim, nullptr);
+  EXPECT_EQ(aim->tag(), GameTags::EnemyPoint);
+  EXPECT_EQ(aim->layer(), GameLayers::EnemyLayer);
+  ASSERT_NE(aim->getComponent<BoxCollider2D>(), nullptr);
+  EXPECT_FALSE(aim->getComponent<BoxCollider2D>()->isTrigger());
+  const BloodScript* blood = cart->seat->gameObject().getComponentInChildren<BloodScript>(true);
+  ASSERT_NE(blood, nullptr);
+  EXPECT_TRUE(blood->victimSeated && blood->victimSpeared && blood->blood);
+  EXPECT_FALSE(blood->victimSpeared->activeSelf());
   EXPECT_GE(cart->wheels.size(), 2u);
   for (const Ref<Piece>& w : cart->wheels) {
     ASSERT_TRUE(w);
@@ -199,6 +211,9 @@ TEST(Content, BlueprintsHaveSeatWheelsAndLanceAndNoBody) {
     ASSERT_EQ(cart->weapons.size(), 1u);
     EXPECT_EQ(cart->weapons[0]->gameObject().layer(), GameLayers::PlayerWeaponLayer);
     EXPECT_EQ(cart->weapons[0]->gameObject().tag(), "PlayerSpear");
+    const SpearHit* spark = cart->weapons[0]->gameObject().getComponent<SpearHit>();
+    ASSERT_NE(spark, nullptr) << "the lance sparks on an opponent's rider";
+    EXPECT_TRUE(spark->hit);
     EXPECT_TRUE(cart->pieces.empty()) << "the body is what the player draws";
     ASSERT_FALSE(cart->pieceReferences.empty());
     ASSERT_TRUE(cart->pieceReferences[0]);

@@ -93,6 +93,14 @@ class DrawWorld : public test::VehicleWorld {
     return out;
   }
   const std::vector<Vec3>& line() const { return draw->line->positions(); }
+  /// An object that the finger drags instead of drawing, started.
+  void draggable(Vec3 at) {
+    GameObject& handle = scene().createObject("handle");
+    handle.transform().setPosition(at);
+    handle.addComponent<BoxCollider2D>();
+    handle.addComponent<Draggable>();
+    frames(1);
+  }
 
   Draw* draw = nullptr;
   Text* inkText = nullptr;
@@ -353,28 +361,71 @@ TEST(Draw, APokingFirstWeaponIsNotFixedToTheSeat) {
 
 TEST(Draw, PressOnADraggableStartsNoStroke) {
   DrawWorld d;
-  GameObject& handle = d.scene().createObject("cannon");
-  handle.transform().setPosition({3, -3, 0});
-  handle.addComponent<BoxCollider2D>();
-  handle.addComponent<Draggable>();
-  d.frames(1);
+  d.draggable({3, -3, 0});
   d.press({3, -3});
   EXPECT_FALSE(d.draw->isNowDrawing);
   EXPECT_TRUE(d.line().empty());
 }
 
-TEST(Draw, ANewStrokeBeforeTheLineEmptiedLosesItsPoints) {
+TEST(Draw, ANewStrokeBeforeTheLastLineEmptiedKeepsItsPoints) {
   DrawWorld d;
-  d.straight({-3, -5}, {0, -5});
-  // At once a new press: the pending emptying of the line fires while it is drawn.
+  // Some fifteen pieces: the first stroke's line empties some 0.4 s after its release.
+  d.straight({-4, -5}, {4, -5});
+  const size_t first = d.drawn().size();
+  ASSERT_GE(first, 12u);
   d.press({-3, -3});
-  d.w.seconds(0.2);
-  EXPECT_TRUE(d.line().empty());
-  d.moveTo({-2, -3});
-  EXPECT_TRUE(d.line().empty()) << "nothing to add to";
-  const size_t before = d.drawn().size();
+  d.moveTo({-2.7f, -3});
+  d.w.seconds(0.6);
+  EXPECT_EQ(d.line().size(), 2u) << "the earlier stroke's emptying is not this stroke's";
+  for (float x = -2.4f; x <= 0.01f; x += 0.3f)
+    d.moveTo({x, -3});
   d.release();
-  EXPECT_EQ(d.drawn().size(), before);
+  EXPECT_GE(d.drawn().size(), first + 4) << "the second stroke becomes pieces";
+  d.w.seconds(0.3);
+  EXPECT_TRUE(d.line().empty()) << "and its own emptying still comes";
+}
+
+// Only a stroke in progress is finalised: a release after a press that started none must not
+// cut the line still on screen into pieces a second time.
+TEST(Draw, AReleaseWithoutAStrokeMakesNoPieces) {
+  for (bool onDraggable : {true, false}) {
+    SCOPED_TRACE(onDraggable ? "press on a draggable" : "press without ink");
+    DrawWorld d;
+    d.draggable({3, -3, 0});
+    d.straight({-4, -5}, {4, -5});
+    const size_t pieces = d.drawn().size();
+    ASSERT_FALSE(d.line().empty()) << "the line is still waiting to empty";
+    if (!onDraggable) d.draw->Ink(0.4f);
+    d.press(onDraggable ? Vec2{3, -3} : Vec2{0, 3});
+    d.release();
+    EXPECT_EQ(d.drawn().size(), pieces);
+  }
+}
+
+// Space held on the drawing screen welds every frame; each pair must still get one joint, and
+// a piece drawn after it is welded at the fight start all the same.
+TEST(Draw, HoldingSpaceWeldsOnce) {
+  DrawWorld d;
+  d.straight({-2, 1}, {2, 1});
+  d.w.seconds(0.3);
+  d.draw->Activate();
+  auto joints = [&] {
+    int n = 0;
+    for (Piece* p : d.cart->gameObject().getComponentsInChildren<Piece>())
+      n += VehicleWorld::joints(*p);
+    return n;
+  };
+  const int once = joints();
+  d.input().pushKey(Key::Space, true);
+  d.w.seconds(1);
+  d.input().pushKey(Key::Space, false);
+  d.frames(1);
+  EXPECT_EQ(joints(), once);
+  EXPECT_EQ(VehicleWorld::joints(*d.deck), 0) << "nothing drawn near the deck yet";
+  d.straight({-5.5f, 1}, {-3.5f, 1});
+  d.w.seconds(0.3);
+  d.draw->Activate();
+  EXPECT_EQ(VehicleWorld::joints(*d.deck), 1) << "a stroke drawn after Space is welded on too";
 }
 
 }  // namespace

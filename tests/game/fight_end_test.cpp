@@ -9,6 +9,7 @@
 #include "fight/cannon_launcher_script.h"
 #include "fight/coin.h"
 #include "fight/emoji_bubble.h"
+#include "fight/spear_hit.h"
 #include "fight_fixture.h"
 
 namespace ink {
@@ -166,6 +167,45 @@ TEST(BloodScriptTest, ASpearSwapsTheSeatedFigureForTheSpearedOne) {
   EXPECT_TRUE(log.contains("enemy player speared"));
 }
 
+// The carts as the content makes them: the player's lance meeting an opponent's rider sparks,
+// wins the fight by the strike and leaves the rider speared.
+TEST(LanceHit, ThePlayersLanceSparksOnTheOpponentsRider) {
+  test::VehicleWorld v;
+  Scene& s = v.scene();
+  s.createObject("GameController").addComponent<GameController>();
+  v.frames(1);
+  GameController& gc = *GameController::inst;
+  gc.State = States::play;
+  Resources& res = v.engine().resources();
+  GameObject& player = s.instantiate(res.requireTemplate("Prefabs/Blueprints/PlayerCart_Jouster"),
+                                     LevelManager::kPlayerStart, kQuatIdentity);
+  GameObject& enemy =
+      s.instantiate(res.requireTemplate("Prefabs/Scripted/Opener_0"), {6, 0, 1}, kQuatIdentity);
+  enemy.transform().setLocalScale({-1, 1, 1});
+  v.frames(1);
+  Piece& seat = *enemy.getComponent<Cart>()->seat;
+  seat.rb->setKinematic(false);
+  seat.rb->setGravityScale(0);
+  const GameObject* aim = seat.gameObject().find("EnemyPoint");
+  ASSERT_NE(aim, nullptr);
+  const BloodScript& blood = *seat.gameObject().getComponentInChildren<BloodScript>();
+  // The lance at the rider's height, short of it, closing in; the rest of the cart stays put.
+  Piece& lance = *player.getComponent<Cart>()->weapons[0];
+  const Vec3 target = aim->transform().position();
+  lance.transform().setPosition({target.x - 2.5f, target.y, 0});
+  lance.rb->setVelocity({6, 0});
+  const SpearHit& spear = *lance.gameObject().getComponent<SpearHit>();
+  LogCapture log(v.engine().log());
+  for (int i = 0; i < 60 && gc.State == States::play; ++i)
+    v.frames(1);
+  EXPECT_EQ(gc.State, States::win);
+  EXPECT_TRUE(log.contains("headshot WIN!"));
+  EXPECT_TRUE(spear.hit->isPlaying()) << "the lance sparks";
+  EXPECT_TRUE(log.contains("enemy player speared"));
+  EXPECT_FALSE(blood.victimSeated->activeSelf());
+  EXPECT_TRUE(blood.victimSpeared->activeSelf());
+}
+
 TEST(CoinPickUp, FliesToTheSeatAndPaysOnceEvenWhenPickedTwice) {
   test::FightRig rig;
   GameObject& coinObject = rig.v.scene().createObject("Coin");
@@ -232,8 +272,9 @@ TEST(Emoji, TheBubbleShowsAFaceOnlyAtTheEndOfAFight) {
     States state;
     const char* face;
   };
-  for (const Case c : {Case{States::win, "happy"}, Case{States::gameover, "sad"},
-                       Case{States::play, ""}, Case{States::draw, ""}}) {
+  for (const Case c :
+       {Case{States::win, "Sprites/emoji_win"}, Case{States::gameover, "Sprites/emoji_lose"},
+        Case{States::play, ""}, Case{States::draw, ""}}) {
     SCOPED_TRACE(static_cast<int>(c.state));
     test::FightRig rig;
     rig.gc().currEnemy.enemy = rig.enemy;
@@ -241,9 +282,11 @@ TEST(Emoji, TheBubbleShowsAFaceOnlyAtTheEndOfAFight) {
     bubble.transform().setPosition({0, 20, 0});
     bubble.setActive(false);
     EmojiBubble& e = bubble.addComponent<EmojiBubble>();
-    e.winEmojis = {"happy"};
-    e.loseEmojis = {"sad"};
-    e.emoji = &bubble.addComponent<SpriteRenderer>();
+    e.winEmojis = {"Sprites/emoji_win"};
+    e.loseEmojis = {"Sprites/emoji_lose"};
+    // The face is on a child, as in the game: it wakes with the bubble, before the face is set.
+    e.emoji =
+        &rig.v.scene().createObject("face", &bubble.transform()).addComponent<SpriteRenderer>();
     rig.gc().State = c.state;
     Transform& seat = rig.enemy->seat->transform();
     rig.enemy->seat->rb->setKinematic(true);
@@ -252,6 +295,7 @@ TEST(Emoji, TheBubbleShowsAFaceOnlyAtTheEndOfAFight) {
     rig.v.frames(1);
     EXPECT_EQ(e.emoji->spritePath(), c.face);
     const bool shown = *c.face != 0;
+    EXPECT_EQ(e.emoji->sprite() != nullptr, shown) << "the face's picture is loaded";
     EXPECT_EQ(bubble.transform().parent() == &seat, shown);
     if (shown) {
       EXPECT_NEAR(glm::distance(bubble.transform().position(), seat.position()), 0, 1e-4f);

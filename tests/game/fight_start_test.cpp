@@ -97,6 +97,38 @@ TEST(DrawingScreen, RedrawClearsTheDrawingAndWithdrawsTheFight) {
   EXPECT_EQ(gc.State, GameController::States::draw);
 }
 
+// A stroke let go over a control ends there all the same: it becomes pieces and its line goes.
+TEST(DrawingScreen, AStrokeReleasedOnAControlBecomesPieces) {
+  test::GameWorld w;
+  GameController& gc = w.startGame();
+  Cart& player = *gc.levelManager->player;
+  const size_t builtIn = player.pieces.size();
+  const Camera& cam = *Camera::main(w->activeScene());
+  const Vec3 seat = player.seat->transform().position();
+  const Vec3 s = cam.worldToScreenPoint({seat.x - 1.8f, 1.1f, 0});
+  const Vec2 from = screenFromPointer({s.x, s.y}, static_cast<float>(w->screenHeight()));
+  const std::optional<Vec2> to = w->input().controlCentre("btnSettings");
+  ASSERT_TRUE(to);
+  Input& in = w->input();
+  in.pushPointerDown(from);
+  w.frames(1);
+  const int steps = static_cast<int>(glm::distance(from, *to) / 40) + 1;
+  for (int i = 1; i <= steps; ++i) {
+    in.pushPointerMove(from + (*to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+    w.frames(1);
+  }
+  ASSERT_TRUE(in.isPointerOverUi()) << "the pointer rests on the control";
+  const float inkLeft = gc.drawSystem->Ink();
+  EXPECT_LT(inkLeft, 20);
+  in.pushPointerUp();
+  w.frames(1);
+  w.seconds(1);
+  EXPECT_GT(player.pieces.size(), builtIn + 1);
+  EXPECT_EQ(gc.drawSystem->line->positionCount(), 0) << "the line does not stay on screen";
+  EXPECT_FALSE(gc.drawSystem->isNowDrawing);
+  EXPECT_TRUE(w->input().controlCentre("draw_fightBtn")) << "the fight is offered";
+}
+
 TEST(FightStart, AMissingOpponentTemplateStopsTheGameNamingIt) {
   test::TempDir shared;
   {

@@ -165,6 +165,40 @@ struct Side {
   bool enemy;
 };
 
+/// What an opponent's rider adds for the player's lance: the rider as a solid target tagged
+/// "EnemyPoint" (a lance meeting it strikes and sparks), and around it a trigger that swaps the
+/// seated figure for a speared one when a spear comes in.
+J riderTarget(const Side& side) {
+  constexpr float kFigureY = 0.65f;  // the middle of the figure, from the seat
+  J target = object("EnemyPoint", 0, kFigureY);
+  target["tag"] = "EnemyPoint";
+  target["layer"] = side.body;
+  // A core narrower than the figure inside a trigger a little wider than it: a lance enters the
+  // trigger a physics step or more before it strikes (at up to some 8 m/s), as it must, for the
+  // strike fixes the rider to the lance and the two touch no more. Without density, the seat's
+  // mass stays where the seat box puts it.
+  J solid = box(0.16f, 0.8f);
+  solid["density"] = 0;
+  target["components"] = J::array({std::move(solid)});
+  J victim = object("Victim", 0, kFigureY);
+  victim["layer"] = side.body;
+  J trigger = box(0.5f, 0.95f);
+  trigger["isTrigger"] = true;
+  trigger["density"] = 0;
+  victim["components"] = J::array({trigger,
+                                   {{"type", "BloodScript"},
+                                    {"blood", "Seat/Blood"},
+                                    {"seat", "Seat"},
+                                    {"victimSeated", "Seat/GameObject"},
+                                    {"victimSpeared", "Seat/Speared"}}});
+  J speared = object("Speared", 0, 0.2f);
+  speared["active"] = false;
+  add(speared, visual("Cube", kBox, side.riderColor, 0.34f, 0.5f, 0.3f, -0.08f, 0.26f, 0, 28));
+  add(speared, visual("Cube (1)", kBox, side.riderColor, 0.26f, 0.26f, 0.26f, -0.3f, 0.55f, 0, 40));
+  add(speared, visual("wound", kBox, color(0.75f, 0.05f, 0.05f), 0.2f, 0.14f, 0.32f, -0.06f, 0.3f));
+  return J::array({std::move(target), std::move(victim), std::move(speared)});
+}
+
 /// A seat with the rider on it: the piece is the seat box, the figure sits above it.
 J seat(const Side& side, float x, float y, float hp, float damage) {
   J s = object("Seat", x, y);
@@ -184,6 +218,9 @@ J seat(const Side& side, float x, float y, float hp, float damage) {
   add(figure, visual("Cube", kBox, side.riderColor, 0.34f, 0.5f, 0.3f, 0, 0.3f));
   add(figure, visual("Cube (1)", kBox, side.riderColor, 0.26f, 0.26f, 0.26f, 0, 0.72f));
   add(s, std::move(figure));
+  if (side.enemy)
+    for (J& part : riderTarget(side))
+      add(s, std::move(part));
   return s;
 }
 
@@ -233,6 +270,8 @@ J lance(const Side& side, float x, float y, float length, float angle, bool poki
                    {"poking", poking},
                    {"animatePoke", poking}});
   if (!poking && !joinTo.empty()) comps.push_back(joint(joinTo));
+  // The player's lance sparks where it meets an opponent's rider.
+  if (!side.enemy) comps.push_back({{"type", "SpearHit"}, {"hit", "Lance/hitSpark"}});
   l["components"] = comps;
   add(l, visual("shaft", kBox, side.weaponColor, length, 0.16f, 0.16f));
   add(l,
@@ -243,6 +282,9 @@ J lance(const Side& side, float x, float y, float length, float angle, bool poki
   add(l, particles("sparksStrong", 20, 0, 0.35f, 7, 0.16f, spark, white, 100, 0, length / 2));
   add(l,
       particles("critical", 40, 0, 0.5f, 9, 0.2f, color(1, 0.4f, 0.1f), spark, 180, 0, length / 2));
+  if (!side.enemy)
+    add(l, particles("hitSpark", 28, 0, 0.4f, 8, 0.24f, white, color(1, 0.95f, 0.5f), 140, -4,
+                     length / 2));
   return l;
 }
 

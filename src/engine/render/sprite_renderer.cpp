@@ -11,8 +11,20 @@ Vec2 SpriteRenderer::size() const {
          pixelsPerUnit_;
 }
 
+void SpriteRenderer::setSpritePath(std::string path) {
+  spritePath_ = std::move(path);
+  sprite_ = nullptr;
+  if (woke_.value) loadSprite();
+}
+
 void SpriteRenderer::awake() {
-  if (sprite_ || spritePath_.empty()) return;
+  woke_.value = true;
+  // A picture given directly before waking wins over the path.
+  if (!sprite_) loadSprite();
+}
+
+void SpriteRenderer::loadSprite() {
+  if (spritePath_.empty()) return;
   Engine& e = engine();
   std::string error;
   sprite_ = resourceImage(e, spritePath_, error);

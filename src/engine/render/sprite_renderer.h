@@ -24,9 +24,10 @@ class SpriteRenderer : public ComponentT<SpriteRenderer>, public ColorTarget {
   const ImagePtr& sprite() const { return sprite_; }
   void setSprite(ImagePtr image) { sprite_ = std::move(image); }
   /// Resource path of a PNG in the content folder ("Sprites/coin" for Sprites/coin.png), loaded
-  /// when the component wakes; a missing or broken file is logged naming it and the object.
+  /// when the component wakes, or at once when set after that; it replaces the picture shown
+  /// (an empty path shows none). A missing or broken file is logged naming it and the object.
   const std::string& spritePath() const { return spritePath_; }
-  void setSpritePath(std::string path) { spritePath_ = std::move(path); }
+  void setSpritePath(std::string path);
 
   float pixelsPerUnit() const { return pixelsPerUnit_; }
   void setPixelsPerUnit(float ppu) { pixelsPerUnit_ = ppu; }
@@ -62,6 +63,10 @@ class SpriteRenderer : public ComponentT<SpriteRenderer>, public ColorTarget {
   bool flipY_ = false;
   int sortingOrder_ = 0;
   Vec2 pivot_{0.5f, 0.5f};
+  /// Woken: a path set from now on is loaded when it is set. A copy wakes on its own.
+  NotCopied<bool> woke_;
+
+  void loadSprite();
 };
 
 }  // namespace ink

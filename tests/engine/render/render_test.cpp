@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/base/log.h"
+#include "engine/render/image_io.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
@@ -300,6 +304,40 @@ TEST_F(RenderTest, OverlayQuadsDrawOverTheSceneInOrder) {
 
   renderer().removeOverlay(first);
   EXPECT_TRUE(colorNear(pixelTopLeft(frame(), 25, 45), kRed));
+}
+
+// A picture given by path after the sprite woke (a face chosen at the end of a fight) shows from
+// the next frame on, in every load of the scene; a new path replaces it, and one that fails
+// shows nothing and says which.
+TEST_F(RenderTest, SpritePathSetAfterWakeShowsAtOnce) {
+  std::string error;
+  const auto sprites = te().dir().path() / "content" / "Sprites";
+  ASSERT_TRUE(writePng(sprites / "red.png", *solidImage(4, 4, kRed), error)) << error;
+  ASSERT_TRUE(writePng(sprites / "green.png", *solidImage(4, 4, kGreen), error)) << error;
+  LogCapture log(engine().log());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first load" : "after a scene load");
+    SpriteRenderer* face = nullptr;
+    load([&](Scene& s) {
+      camera = &addCamera(s);
+      face = &s.createObject("Face").addComponent<SpriteRenderer>();
+      face->setPixelsPerUnit(2);
+    });
+    EXPECT_TRUE(colorNear(pixelAt(frame(), at({0, 0, 0})), kBackground));
+    face->setSpritePath("Sprites/red");
+    EXPECT_TRUE(colorNear(pixelAt(frame(), at({0, 0, 0})), kRed));
+    face->setSpritePath("Sprites/green");
+    EXPECT_TRUE(colorNear(pixelAt(frame(), at({0, 0, 0})), kGreen));
+    face->setSpritePath("Sprites/none");
+    EXPECT_TRUE(colorNear(pixelAt(frame(), at({0, 0, 0})), kBackground));
+    const auto& entries = log.entries();
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                            [](const LogEntry& e) {
+                              return e.text.find("\"Face\": sprite \"Sprites/none\"") !=
+                                     std::string::npos;
+                            }),
+              round + 1);
+  }
 }
 
 TEST_F(RenderTest, TexturesAreUploadedOncePerImageAndDroppedWithIt) {
