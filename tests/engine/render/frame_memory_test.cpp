@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <malloc.h>
+#include <algorithm>
+#include <cstdint>
+
 #if defined(__SANITIZE_ADDRESS__)
 // From the sanitizer runtime (GCC ships no header for it).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -55,15 +59,26 @@ TEST_F(FrameMemoryTest, RenderingManyFramesHoldsNoMoreThanAFew) {
     LineRenderer& line = s.createObject("Line").addComponent<LineRenderer>();
     line.setPositions({{-2, -2, 0}, {2, 2, 0}, {2, -2, 0}});
   });
-  te().frames(100);  // caches and pools fill up
-  const size_t before = heapInUse();
+  // Caches, pools and the driver's threads fill up: under the sanitizers that takes a few hundred
+  // frames, after which the least in use stays flat to the byte.
+  te().frames(400);
+  // llvmpipe keeps a varying number of frames in flight (several MB under the sanitizers), so one
+  // reading is noise; the least in use over a stretch of frames is not. What the fault held grew
+  // with every frame: about 30 MB between these two stretches.
+  const auto leastInUse = [&](int frames) {
+    size_t least = SIZE_MAX;
+    for (int i = 0; i < frames; ++i) {
+      te().frames(1);
+      least = std::min(least, heapInUse());
+    }
+    return least;
+  };
+  const size_t before = leastInUse(50);
   const int texturesBefore = renderer().stats().textures;
-  te().frames(300);
-  const size_t after = heapInUse();
-  // The fault held about 30 MB over these frames. llvmpipe keeps a few frames in flight, more
-  // when the machine is busy (several MB under the sanitizers), so the bound leaves room for that.
-  EXPECT_LT(after, before + (12u << 20))
-      << before << " bytes in use after 100 frames, " << after << " after 400";
+  te().frames(250);
+  const size_t after = leastInUse(50);
+  EXPECT_LT(after, before + (4u << 20))
+      << before << " bytes in use at least over frames 400-450, " << after << " over 700-750";
   EXPECT_EQ(renderer().stats().textures, texturesBefore);
   renderer().removeOverlay(label);
 }
