@@ -342,6 +342,8 @@ J blueprint(const Blueprint& b) {
   return root;
 }
 
+constexpr double kDrawnPieceInertia = 1.0;  // kg m²
+
 /// The piece every stroke is cut into, with a look for each health upgrade step.
 J drawnPiece() {
   const Side side = playerSide();
@@ -350,6 +352,11 @@ J drawnPiece() {
   J comps = partComponents(
       box(0.5f, 0.5f), 0.25f,
       {{"hp", 60}, {"damage", 1}, {"body", "v0"}, {"visuals", J::array({"v0", "v1", "v2"})}});
+  // Strokes are chains of these, welded some 0.6 to 0.75 apart. A small light box turns so
+  // easily about its own centre (0.01 kg m²) that the solver's welds pass bending along such a
+  // chain badly, and a drawn beam flaps like rope. This much inertia keeps a stroke as stiff as
+  // it looks; the price is that a cart with much drawn on it is slower to turn over.
+  comps[0]["inertia"] = kDrawnPieceInertia;
   root["components"] = comps;
   const J shades[] = {side.bodyColor, color(0.2f, 0.55f, 1.0f), color(0.3f, 0.7f, 1.0f)};
   for (int i = 0; i < 3; ++i) {

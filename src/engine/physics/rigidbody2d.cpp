@@ -1,5 +1,7 @@
 #include "engine/physics/rigidbody2d.h"
 
+#include <cmath>
+
 #include <box2d/b2_body.h>
 
 #include "engine/core/engine.h"
@@ -12,9 +14,9 @@ namespace ink {
 
 void Rigidbody2D::describe(Fields<Rigidbody2D>& f) {
   f("bodyType", &Rigidbody2D::bodyType_)("mass", &Rigidbody2D::mass_)(
-      "gravityScale", &Rigidbody2D::gravityScale_)("linearDrag", &Rigidbody2D::linearDrag_)(
-      "angularDrag", &Rigidbody2D::angularDrag_)("freezeRotation", &Rigidbody2D::freezeRotation_)(
-      "continuous", &Rigidbody2D::continuous_);
+      "inertia", &Rigidbody2D::inertia_)("gravityScale", &Rigidbody2D::gravityScale_)(
+      "linearDrag", &Rigidbody2D::linearDrag_)("angularDrag", &Rigidbody2D::angularDrag_)(
+      "freezeRotation", &Rigidbody2D::freezeRotation_)("continuous", &Rigidbody2D::continuous_);
 }
 
 Rigidbody2D::~Rigidbody2D() {
@@ -85,6 +87,18 @@ void Rigidbody2D::setMass(float mass) {
     return;
   }
   mass_ = mass;
+  resetMassData();
+}
+
+void Rigidbody2D::setInertia(float kilogramMetresSquared) {
+  if (!(kilogramMetresSquared >= 0) || !std::isfinite(kilogramMetresSquared)) {
+    reportProblem(*this, LogLevel::Warning,
+                  "inertia must be zero or more, got " + formatNumber(kilogramMetresSquared) +
+                      "; kept " + formatNumber(inertia_));
+    return;
+  }
+  inertia_ = kilogramMetresSquared;
+  live_.value.inertiaReported = false;
   resetMassData();
 }
 
@@ -195,7 +209,16 @@ void Rigidbody2D::resetMassData() {
   b2MassData md;
   b->GetMassData(&md);
   const float offset2 = b2Dot(md.center, md.center);
-  const float central = md.mass > 0 ? (md.I - md.mass * offset2) * (mass_ / md.mass) : 0.0f;
+  float central = md.mass > 0 ? (md.I - md.mass * offset2) * (mass_ / md.mass) : 0.0f;
+  if (inertia_ > 0 && std::isfinite(inertia_)) {
+    central = inertia_;
+  } else if (inertia_ != 0 && !live_.value.inertiaReported) {
+    // A template's value arrives without the setter's check.
+    live_.value.inertiaReported = true;
+    reportProblem(
+        *this, LogLevel::Warning,
+        "inertia must be zero or more, got " + formatNumber(inertia_) + "; the shapes' is used");
+  }
   md.mass = mass_;
   md.I = central + mass_ * offset2;
   b->SetMassData(&md);

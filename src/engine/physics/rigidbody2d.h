@@ -16,9 +16,10 @@ class PhysicsWorld2D;
 
 /// A simulated body. Colliders on its object and below it (down to the next body) make its
 /// shape. The mass is set here, not derived from the colliders: their densities only spread it
-/// out, which sets the inertia. The Box2D body exists from the first time the component is
-/// enabled until its removal (or its object's) is asked for: it leaves the world before the next
-/// step, not at the end of the frame. While its object is inactive the body is switched off.
+/// out, which sets the inertia unless an inertia of its own is given. The Box2D body exists from
+/// the first time the component is enabled until its removal (or its object's) is asked for: it
+/// leaves the world before the next step, not at the end of the frame. While its object is inactive
+/// the body is switched off.
 class Rigidbody2D : public ComponentT<Rigidbody2D> {
  public:
   static constexpr const char* kTypeName = "Rigidbody2D";
@@ -37,6 +38,10 @@ class Rigidbody2D : public ComponentT<Rigidbody2D> {
   /// Kilograms. Values at or below zero are refused with a warning.
   float mass() const { return mass_; }
   void setMass(float mass);
+  /// Rotational inertia about the centre of mass, kg m²; 0 (the default) takes it from the
+  /// colliders' shapes and densities. Negative values are refused with a warning.
+  float inertia() const { return inertia_; }
+  void setInertia(float kilogramMetresSquared);
   /// Multiplies the world's gravity for this body; 0 floats.
   float gravityScale() const { return gravityScale_; }
   void setGravityScale(float scale);
@@ -104,10 +109,12 @@ class Rigidbody2D : public ComponentT<Rigidbody2D> {
     std::vector<Collider2D*> colliders;
     int slot = -1;  // index in the world's synced bodies
     int depth = 0;  // ancestors above the object; parents write back first
+    bool inertiaReported = false;
   };
 
   BodyType2D bodyType_ = BodyType2D::Dynamic;
   float mass_ = 1;
+  float inertia_ = 0;
   float gravityScale_ = 1;
   float linearDrag_ = 0;
   float angularDrag_ = 0.05f;

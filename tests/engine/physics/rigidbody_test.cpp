@@ -1,5 +1,7 @@
 #include <box2d/b2_body.h>
 
+#include "engine/core/template_loader.h"
+#include "engine/physics/register_physics.h"
 #include "physics_fixture.h"
 
 namespace ink::test {
@@ -52,6 +54,53 @@ TEST_F(RigidbodyTest, MassIsSetNotDerivedFromSizeOrDensity) {
     rb->addTorque(1, ForceMode::Impulse);
     EXPECT_NEAR(rb->angularVelocity(), kRadToDeg / inertia, 1e-2f);
   }
+}
+
+// An inertia of its own replaces what the shapes give, about the centre of mass wherever that
+// lies; from a template as from the setter. A bad value from a template is named and the
+// shapes' is used; the setter refuses one.
+TEST_F(RigidbodyTest, AnInertiaOfItsOwnReplacesTheShapes) {
+  struct Case {
+    const char* inertia;
+    float expected;  // kg m², about the centre of mass
+  };
+  const float shapes = 2.0f * (1 + 0.25f) / 12;  // a 1 x 0.5 box of 2 kg
+  const Case cases[] = {{"0", shapes}, {"0.75", 0.75f}, {"4", 4}, {"-1", shapes}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("inertia ") + c.inertia);
+    TestEngine te;
+    te->addSystem<PhysicsWorld2D>(te.engine());
+    registerPhysicsTypes(te->componentTypes());
+    LogCapture log = te->log().capture();
+    std::string error;
+    const auto data = json::Value::parse(std::string(R"({"name": "spinner", "components": [
+          {"type": "Rigidbody2D", "mass": 2, "gravityScale": 0, "angularDrag": 0, "inertia": )") +
+                                             c.inertia + R"(},
+          {"type": "BoxCollider2D", "size": [1, 0.5], "offset": [1.5, 0]}]})",
+                                         error);
+    ASSERT_TRUE(data) << error;
+    auto tree =
+        buildObjectTree(*data, TemplateLoadEnv{te->componentTypes(), te->layers(), nullptr}, error);
+    ASSERT_TRUE(tree) << error;
+    Rigidbody2D* rb = nullptr;
+    te.start([&](Scene& s) { rb = s.instantiate(*tree).getComponent<Rigidbody2D>(); });
+    te->system<PhysicsWorld2D>().syncTransforms();
+    rb->addTorque(1, ForceMode::Impulse);
+    EXPECT_NEAR(rb->angularVelocity() * kDegToRad, 1 / c.expected, 1e-3f / c.expected);
+    const bool bad = c.inertia[0] == '-';
+    EXPECT_EQ(logged(log, LogLevel::Warning,
+                     "Rigidbody2D on 'spinner': inertia must be zero or more, got -1; the "
+                     "shapes' is used"),
+              bad);
+  }
+  Rigidbody2D* rb = nullptr;
+  start([&](Scene& s) { rb = box(s, "box", {0, 0}).getComponent<Rigidbody2D>(); });
+  LogCapture log = t->log().capture();
+  rb->setInertia(3);
+  rb->setInertia(-2);
+  EXPECT_FLOAT_EQ(rb->inertia(), 3);
+  EXPECT_TRUE(logged(log, LogLevel::Warning,
+                     "Rigidbody2D on 'box': inertia must be zero or more, got -2; kept 3"));
 }
 
 TEST_F(RigidbodyTest, BodyStopsWhileItsObjectIsInactive) {
