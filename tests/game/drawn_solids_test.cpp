@@ -6,8 +6,11 @@
 
 #include "engine/core/resources.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/game_controller.h"
+#include "game_fixture.h"
 #include "levels/level_manager.h"
 #include "vehicle/cart.h"
+#include "vehicle/draw.h"
 #include "vehicle/piece.h"
 #include "vehicle_fixture.h"
 
@@ -71,6 +74,32 @@ TEST(DrawnSolids, AStraightBeamOfTwelvePiecesHoldsLevel) {
     }
     EXPECT_LT(worst, 0.05f * beam.length) << "over 10 s, of a beam " << beam.length << " long";
   }
+}
+
+// A drawing that spends all the ink is heavy, and the wheels slide on the floor with a grip
+// that grows with the weight while the swipe's push does not: the cart must still drive, or a
+// fight against it locks for good.
+TEST(DrawnSolids, ACartDrawnWithAllTheInkStillDrives) {
+  test::GameWorld w;
+  GameController& gc = w.startGame();
+  const Vec3 seat = gc.levelManager->player->seat->transform().position();
+  for (float y = 0.9f; gc.drawSystem->Ink() > 0.5f && y < 2.6f; y += 0.35f)
+    w.drawStroke(seat.x - 2.2f, seat.x + 2.2f, y);
+  ASSERT_LT(gc.drawSystem->Ink(), 0.5f) << "all the ink is spent";
+  ASSERT_TRUE(w.click("draw_fightBtn"));
+  w.seconds(0.5);
+  const float from = gc.levelManager->player->seat->transform().position().x;
+  Input& in = w->input();
+  in.pushPointerDown({300, 1500});
+  w.frames(1);
+  for (int i = 1; i <= 10; ++i) {
+    in.pushPointerMove({300.0f + 30.0f * static_cast<float>(i), 1500});
+    w.frames(1);
+  }
+  w.seconds(1.5);
+  ASSERT_EQ(gc.State, GameController::States::play);
+  EXPECT_GT(gc.levelManager->player->seat->transform().position().x - from, 3.0f)
+      << "metres driven in 1.5 s";
 }
 
 }  // namespace

@@ -342,7 +342,11 @@ J blueprint(const Blueprint& b) {
   return root;
 }
 
-constexpr double kDrawnPieceInertia = 1.0;  // kg m²
+// Light, so that a drawing that spends all the ink still leaves the cart able to drive: the
+// wheels slide, their grip grows with the cart's weight and the swipe's push does not, and at
+// 0.25 kg a piece such a cart stood fast however hard it was pushed, the opponent's included.
+constexpr double kDrawnPieceMass = 0.1;     // kg
+constexpr double kDrawnPieceInertia = 0.4;  // kg m²
 
 /// The piece every stroke is cut into, with a look for each health upgrade step.
 J drawnPiece() {
@@ -350,10 +354,10 @@ J drawnPiece() {
   J root = object("DrawnPiece");
   root["layer"] = "PlayerLayer";
   J comps = partComponents(
-      box(0.5f, 0.5f), 0.25f,
+      box(0.5f, 0.5f), static_cast<float>(kDrawnPieceMass),
       {{"hp", 60}, {"damage", 1}, {"body", "v0"}, {"visuals", J::array({"v0", "v1", "v2"})}});
   // Strokes are chains of these, welded some 0.6 to 0.75 apart. A small light box turns so
-  // easily about its own centre (0.01 kg m²) that the solver's welds pass bending along such a
+  // easily about its own centre (0.004 kg m²) that the solver's welds pass bending along such a
   // chain badly, and a drawn beam flaps like rope. This much inertia keeps a stroke as stiff as
   // it looks; the price is that a cart with much drawn on it is slower to turn over.
   comps[0]["inertia"] = kDrawnPieceInertia;
