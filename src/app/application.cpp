@@ -225,7 +225,7 @@ int run(const Options& options) {
     engine.loadSceneNow(start);
     std::optional<Bot> bot;
     if (options.botFights > 0) {
-      bot.emplace(engine, options.botFights, def.seed, options.botRecord);
+      bot.emplace(engine, options.botFights, def.seed, options.botRecord, options.botStyle);
       if (!player) player.emplace(std::vector<ScriptEvent>{});
     }
     const auto runStarted = std::chrono::steady_clock::now();

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/input_script.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace ink {
@@ -16,6 +18,44 @@ class GameController;
 }  // namespace ink
 
 namespace ink::app {
+
+/// What the bot draws: one shape in every fight, or (Mixed) one of the others at random per
+/// fight, as casual players vary.
+enum class BotDraw { Plank, Frame, Wedge, Tower, Spear, Scribble, Mixed };
+/// How the bot drives: one press dragged towards the opponent and held for the whole fight,
+/// repeated swipes, or (Mixed) one of the two at random per fight.
+enum class BotDrive { Hold, Swipe, Mixed };
+
+/// The drawn shapes, in the order the summary lists them.
+inline constexpr BotDraw kBotShapes[] = {BotDraw::Plank, BotDraw::Frame, BotDraw::Wedge,
+                                         BotDraw::Tower, BotDraw::Spear, BotDraw::Scribble};
+/// The option's names: "plank" ... "scribble", "mixed"; "hold", "swipe", "mixed".
+const char* nameOf(BotDraw draw);
+const char* nameOf(BotDrive drive);
+
+struct BotStyle {
+  BotDraw draw = BotDraw::Mixed;
+  BotDrive drive = BotDrive::Mixed;
+};
+
+/// Where the parts a player draws around stand on the board, in world units.
+struct BotBlueprint {
+  Vec2 seat;
+  Vec2 backAxle;   ///< the wheel farthest from the opponent
+  Vec2 frontAxle;  ///< the wheel nearest the opponent
+  /// The part of the board on screen: a finger draws nowhere else.
+  Vec2 boardMin{-1e6f, -1e6f};
+  Vec2 boardMax{1e6f, 1e6f};
+};
+
+/// The strokes of one drawing, each a polyline in world units, in the order drawn; their
+/// length in all stays within ink (world units of line), every point on the board. Plank, frame,
+/// wedge, tower and spear vary a little from one call to the next, as a hand does; scribble is most
+/// of the ink at random over the blueprint.
+std::vector<std::vector<Vec2>> drawingOf(BotDraw shape, const BotBlueprint& b, float ink,
+                                         Random& random);
+/// The length of a polyline, in its own units.
+float lengthOf(const std::vector<Vec2>& line);
 
 /// Plays fights the way a casual player does, through input events only: a body drawn under
 /// the seat, the fight button, swipes mostly towards the opponent, and the win or lose screen's
@@ -32,11 +72,18 @@ class Bot {
   /// Game seconds within which a fight should be decided; the log says how many were.
   static constexpr double kQuickFight = 60;
 
-  Bot(Engine& engine, int fights, uint64_t seed, std::filesystem::path recordDir);
+  /// The share of lose screens on which the bot takes the rewarded restart when it is offered,
+  /// and of win screens on which it watches the triple-coins video.
+  static constexpr float kRewardedRestartShare = 0.3f;
+  static constexpr float kTripleCoinsShare = 0.5f;
+
+  Bot(Engine& engine, int fights, uint64_t seed, std::filesystem::path recordDir,
+      BotStyle style = {});
 
   /// Appends this frame's input to the player. false once every fight is played.
   bool step(int64_t frame, ScriptPlayer& player);
-  /// The summary line, with the real seconds the run took.
+  /// The summary: the line of results, with the real seconds the run took, then the line of
+  /// styles, bosses and the 95th percentile of fight lengths.
   std::string summary(double realSeconds) const;
   /// Why the bot stopped before its last fight (a screen it could not leave, named); empty
   /// otherwise.
@@ -59,6 +106,8 @@ class Bot {
     bool finished = false;
     Ending ending = Ending::None;
     double seconds = 0;
+    BotDraw draw = BotDraw::Plank;
+    bool boss = false;
   };
 
   /// What is on top of the screen, as a player would name it, and the controls that leave it.
@@ -73,8 +122,21 @@ class Bot {
   void emit(ScriptEvent e, ScriptPlayer& player);
   void pointer(ScriptEvent::Kind kind, Vec2 at, int64_t frame, ScriptPlayer& player);
   bool click(const char* control, int64_t frame, ScriptPlayer& player);
-  void planStroke(GameController& gc, int64_t frame, ScriptPlayer& player);
+  /// Where the blueprint's seat and axles stand; none without a cart or a camera.
+  std::optional<BotBlueprint> blueprint(const GameController& gc) const;
+  /// Draws a polyline as a finger would: pressed at its start, one step a frame, released.
+  void planStroke(const std::vector<Vec2>& line, int64_t frame, ScriptPlayer& player);
+  /// The drawing screen: an upgrade when one is affordable, the fight's drawing, the fight.
+  void onDrawing(GameController& gc, int64_t frame, ScriptPlayer& player);
+  /// Presses an upgrade button the coins pay for, chosen at random; false when none is.
+  bool buyUpgrade(const GameController& gc, int64_t frame, ScriptPlayer& player);
   void planSwipe(int64_t frame, ScriptPlayer& player);
+  void planHold(int64_t frame, ScriptPlayer& player);
+  /// Lifts a finger held down; false when none is.
+  bool release(int64_t frame, ScriptPlayer& player);
+  /// The win or lose screen: now and then its video, otherwise the way on.
+  void onEndScreen(const GameController& gc, const Screen& on, int64_t frame, ScriptPlayer& player);
+  std::string stylesLine() const;
   void endFight(bool finished, bool won, int64_t frame);
   void checkPositions(int64_t frame);
   void record(int64_t lastFrame);
@@ -84,6 +146,7 @@ class Bot {
 
   Engine& engine_;
   int fights_;
+  BotStyle style_;
   Random random_;
   std::filesystem::path recordDir_;
   LogCapture log_;
@@ -98,6 +161,16 @@ class Bot {
   Ref<GameController> scene_;  // the controller of the scene life being played
   int64_t busyUntil_ = 0;      // no new plan before this frame
   int strokes_ = 0;
+  // This scene life's choices: the drawing and its strokes still to draw, the driving, the
+  // purchases made, and whether an end screen's video is taken (decided once it is offered).
+  BotDraw draw_ = BotDraw::Plank;
+  BotDrive drive_ = BotDrive::Swipe;
+  std::vector<std::vector<Vec2>> toDraw_;
+  bool drawn_ = false;
+  int bought_ = 0;
+  std::optional<bool> takeVideo_;
+  bool holding_ = false;  // a finger is down on the fight screen
+  bool boss_ = false;
   bool inFight_ = false;
   int64_t quitAt_ = -1;
   double fightStart_ = 0;

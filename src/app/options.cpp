@@ -150,7 +150,7 @@ ParsedOptions parseOptions(int argc, char** argv) {
   // Every value is read as text and checked below, so that each bad one gets the same kind of
   // message: the option, the value as given, and what it accepts.
   std::string frames, fps, script, dataDir, seed, now, ads, screen, log, scene, exitDialog,
-      moreGames, bot, botRecord, renderScale;
+      moreGames, bot, botRecord, botDraw, botDrive, renderScale;
   std::vector<std::string> shots, abFlags;
   cli.add_flag("--headless", o.headless,
                "No window and no audio; a virtual clock advancing one frame per loop at --fps");
@@ -193,6 +193,14 @@ ParsedOptions parseOptions(int argc, char** argv) {
   cli.add_option("--bot-record", botRecord,
                  "Folder (made when missing) where the bot writes each fight's input script")
       ->type_name("DIR");
+  cli.add_option("--bot-draw", botDraw,
+                 "What the bot draws: plank, frame, wedge, tower, spear, scribble or mixed "
+                 "(default: one of them at random each fight)")
+      ->type_name("STYLE");
+  cli.add_option("--bot-drive", botDrive,
+                 "How the bot drives: hold, swipe or mixed (default: one of them at random each "
+                 "fight)")
+      ->type_name("STYLE");
   cli.add_option("--ab-flag", abFlags,
                  "Turn this A/B flag on whatever the cohort, for example dynamicResolutionCamera "
                  "(repeatable)")
@@ -348,6 +356,30 @@ ParsedOptions parseOptions(int argc, char** argv) {
     if (!problem.empty()) return bad("--bot-record");
     o.botRecord = botRecord;
   }
+  // A style by its name, as the summary prints it.
+  auto style = [&](const char* option, const std::string& text, auto& into, auto... all) {
+    if (!given(option)) return true;
+    if (!given("--bot")) {
+      problem = "goes with --bot";
+      return false;
+    }
+    std::string names;
+    for (auto s : {all...}) {
+      if (text == nameOf(s)) {
+        into = s;
+        return true;
+      }
+      names += (names.empty() ? "" : ", ") + std::string(nameOf(s));
+    }
+    problem = echo(text) + " is not one of " + names;
+    return false;
+  };
+  if (!style("--bot-draw", botDraw, o.botStyle.draw, BotDraw::Plank, BotDraw::Frame, BotDraw::Wedge,
+             BotDraw::Tower, BotDraw::Spear, BotDraw::Scribble, BotDraw::Mixed))
+    return bad("--bot-draw");
+  if (!style("--bot-drive", botDrive, o.botStyle.drive, BotDrive::Hold, BotDrive::Swipe,
+             BotDrive::Mixed))
+    return bad("--bot-drive");
   for (const std::string& name : abFlags) {
     if (!ABTestManager::flag(name)) {
       std::string all;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bot.h"
 #include "services/services_config.h"
 
 namespace ink::app {
@@ -52,6 +53,8 @@ struct Options {
   int botFights = 0;
   /// Where the bot writes each fight's input script; empty: nowhere.
   std::filesystem::path botRecord;
+  /// What the bot draws and how it drives.
+  BotStyle botStyle;
   /// A/B flags turned on whatever the cohort.
   std::vector<std::string> abFlags;
   /// Percent of the screen's resolution at which cameras that allow dynamic resolution draw.

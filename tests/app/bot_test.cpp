@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -50,11 +51,22 @@ TEST(Bot, PlaysFightsThroughInputAndSumsThemUp) {
   std::smatch m;
   const std::regex line(
       "fights 3, won (\\d+), lost (\\d+), unfinished (\\d+), median [0-9.]+ s, ground (\\d+), "
-      "strike (\\d+), fall (\\d+), speed \\d+\xC3\x97 real time\n");
+      "strike (\\d+), fall (\\d+), speed \\d+\xC3\x97 real time\n"
+      "styles plank (\\d)/(\\d), frame (\\d)/(\\d), wedge (\\d)/(\\d), tower (\\d)/(\\d), "
+      "spear (\\d)/(\\d), scribble (\\d)/(\\d); bosses (\\d)/(\\d); p95 [0-9]+\\.[0-9] s\n");
   ASSERT_TRUE(std::regex_match(out, m, line)) << out;
   auto n = [&](int i) { return std::stoi(m[i].str()); };
   EXPECT_EQ(n(1) + n(2) + n(3), 3);
   EXPECT_EQ(n(4) + n(5) + n(6), n(1) + n(2)) << "every finished fight has one ending";
+  int won = 0, drawn = 0;
+  for (int style = 0; style < 6; ++style) {
+    EXPECT_LE(n(7 + 2 * style), n(8 + 2 * style)) << out;
+    won += n(7 + 2 * style);
+    drawn += n(8 + 2 * style);
+  }
+  EXPECT_EQ(drawn, 3) << "each fight is drawn in one style: " << out;
+  EXPECT_EQ(won, n(1)) << out;
+  EXPECT_LE(n(19), n(20)) << out;
   EXPECT_NE(savedGame(d, "bot").find("\\\"gamesPlayed\\\":"), std::string::npos);
 
   // Each record is the one before it, its quit line left out, and what came since.
@@ -74,6 +86,89 @@ TEST(Bot, PlaysFightsThroughInputAndSumsThemUp) {
                                                "/rec/fight_3.jsonl --data-dir " + dir + "/replay");
   ASSERT_EQ(replayCode, 0) << replayOut;
   EXPECT_EQ(savedGame(d, "replay"), savedGame(d, "bot"));
+}
+
+// The lines of a data folder's log that fights' ends and saves write, in order.
+std::vector<std::string> endings(const test::TempDir& d, const std::string& folder) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines((d.path() / folder / "engine.log").string()))
+    if (l.find("WIN!") != std::string::npos || l.find("LOSE!") != std::string::npos ||
+        l.find("gamesPlayed: ") != std::string::npos)
+      out.push_back(l.substr(l.find(' ') + 1));  // after the time stamp
+  return out;
+}
+
+struct StyleCase {
+  const char* draw;
+  const char* drive;
+};
+
+class BotStyle : public ::testing::TestWithParam<StyleCase> {};
+
+// Each style's fights, recorded and played again from a fresh folder with the same seed, end
+// the same way: the bot's choices come from the seed and the game alone.
+TEST_P(BotStyle, RecordedFightsPlayAgainIdentically) {
+  const StyleCase& c = GetParam();
+  test::TempDir d;
+  const std::string dir = d.path().string();
+  const auto [code, out] =
+      inkcart("--headless --bot 2 --seed 11 --bot-draw " + std::string(c.draw) + " --bot-drive " +
+              c.drive + " --data-dir " + dir + "/bot --bot-record " + dir + "/rec");
+  ASSERT_EQ(code, 0) << out;
+  // Both fights were drawn in that style.
+  if (std::string(c.draw) != "mixed") {
+    EXPECT_TRUE(std::regex_search(out, std::regex(std::string(c.draw) + " [0-2]/2[,;]"))) << out;
+  }
+  const auto [replayCode, replayOut] = inkcart("--headless --seed 11 --script " + dir +
+                                               "/rec/fight_2.jsonl --data-dir " + dir + "/replay");
+  ASSERT_EQ(replayCode, 0) << replayOut;
+  EXPECT_EQ(savedGame(d, "replay"), savedGame(d, "bot"));
+  const std::vector<std::string> played = endings(d, "bot");
+  EXPECT_GE(played.size(), 1u);
+  EXPECT_EQ(endings(d, "replay"), played);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachShape, BotStyle,
+                         ::testing::Values(StyleCase{"plank", "hold"}, StyleCase{"frame", "swipe"},
+                                           StyleCase{"wedge", "hold"}, StyleCase{"tower", "swipe"},
+                                           StyleCase{"spear", "hold"},
+                                           StyleCase{"scribble", "swipe"},
+                                           StyleCase{"mixed", "mixed"}),
+                         [](const auto& info) { return std::string(info.param.draw); });
+
+// Counts of each control clicked in a record.
+std::map<std::string, int> clicks(const std::string& file) {
+  std::map<std::string, int> out;
+  const std::regex click("\"click\":\"([A-Za-z_]+)\"");
+  for (const std::string& l : lines(file))
+    if (std::smatch m; std::regex_search(l, m, click)) ++out[m[1].str()];
+  return out;
+}
+
+// Between fights the bot does what casual players do: buys upgrades with the coins it has,
+// watches the triple-coins video about half the time and now and then the rewarded restart.
+TEST(Bot, PlaysOnAsACasualPlayer) {
+  test::TempDir d;
+  const std::string dir = d.path().string();
+  const auto [code, out] = inkcart("--headless --bot 30 --seed 7 --data-dir " + dir +
+                                   "/bot --bot-record " + dir + "/rec");
+  ASSERT_EQ(code, 0) << out;
+  std::map<std::string, int> n = clicks(dir + "/rec/fight_30.jsonl");
+  EXPECT_GE(n["btnInk"] + n["btnSpeed"] + n["btnHealth"] + n["btnOffline"], 3) << out;
+  // Upgrades are paid in coins: the only videos are those of the win and lose screens.
+  for (const std::string& l : lines(dir + "/bot/publisher.jsonl"))
+    if (l.find("\"video\":true") != std::string::npos) {
+      EXPECT_TRUE(l.find("level_win_mfzs") != std::string::npos ||
+                  l.find("level_fail_mfzs") != std::string::npos)
+          << l;
+    }
+  // The offer is taken or declined (no thanks) on each win screen that makes it.
+  const int offers = n["win_tripleCoinBtn"] + n["win_noThanksBtn"];
+  EXPECT_GE(offers, 8);
+  EXPECT_GE(n["win_tripleCoinBtn"] * 4, offers);
+  EXPECT_LE(n["win_tripleCoinBtn"] * 4, offers * 3);
+  EXPECT_GE(n["over_rewardedRestartBtn"] + n["over_centeredRewardedRestartBtn"], 1);
+  EXPECT_GE(n["over_restartBtn"] + n["over_centeredRestartBtn"], 1);
 }
 
 // Two hours after a run the offline earnings wait in a popup over the drawing screen: the bot
