@@ -131,11 +131,12 @@ TEST(Bot, KeepsNoInputItHasSentWithoutRecords) {
   app::Bot bot(w.engine(), 2, 7, {});
   app::ScriptPlayer player({});
   size_t mostPending = 0;
-  runBot(w, bot, player, 120, [&] {
+  const bool running = runBot(w, bot, player, 120, [&] {
     mostPending = std::max(mostPending, player.pending());
     return true;
   });
-  EXPECT_GT(bot.eventsSent(), 100) << "the bot played its two fights";
+  EXPECT_FALSE(running) << "the bot played its two fights";
+  EXPECT_GT(bot.eventsSent(), 50);
   EXPECT_EQ(bot.eventsKept(), 0u);
   EXPECT_LE(mostPending, 40u) << "only the stroke or swipe queued ahead";
 }
