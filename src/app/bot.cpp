@@ -13,8 +13,8 @@
 #include "engine/render/camera.h"
 #include "game/game_controller.h"
 #include "levels/level_manager.h"
+#include "screens/ui_manager.h"
 #include "services/service_hub.h"
-#include "ui/ui_manager.h"
 #include "vehicle/cart.h"
 #include "vehicle/piece.h"
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <iostream>
+#include <regex>
+#include <set>
+#include <sstream>
 
 #include "layers/folder_graph.h"
 #include "layers/layer_rules.h"
@@ -37,6 +41,26 @@ TEST(SourceLayers, TimingIncludingTheRendererFails) {
   EXPECT_EQ(lines(layerFaults(graph, sourceLayerRules())),
             "engine/timing (level 2) includes engine/render (level 3): "
             "engine/timing/tweens.cpp includes engine/render/camera.h\n");
+}
+
+// The README's layout has one line per folder under src/, and no line for a folder that is gone.
+TEST(SourceLayers, ReadmeLayoutListsEveryFolder) {
+  const fs::path root(INK_SOURCE_DIR);
+  std::set<std::string> tree;
+  for (const std::string& f : readFolderGraph(root / "src").folders)
+    if (f != ".") tree.insert(f);
+  std::ifstream in(root / "README.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string readme = text.str();
+  const size_t from = readme.find("## Layout\n");
+  ASSERT_NE(from, std::string::npos);
+  const std::string layout = readme.substr(from, readme.find("\n## ", from + 1) - from);
+  static const std::regex entry(R"re(\n- `src/([^`]+)/`:)re");
+  std::set<std::string> listed;
+  for (std::sregex_iterator it(layout.begin(), layout.end(), entry), end; it != end; ++it)
+    listed.insert((*it)[1].str());
+  EXPECT_EQ(listed, tree);
 }
 
 struct FaultCase {

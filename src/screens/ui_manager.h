@@ -9,7 +9,7 @@
 #include "engine/ui/rich_text.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "ui/switch_btn.h"
+#include "screens/switch_btn.h"
 
 namespace ink {
 
