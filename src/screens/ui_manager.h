@@ -75,7 +75,9 @@ class UIManager : public ComponentT<UIManager> {
   bool cannonPromoShown = false;
   bool enterFlag = false;
   bool needPlaqueLevelWin = true;
+  /// Seconds after the last back key that counted (or the start) before another counts.
   float DELAY_FOR_BACK_KEY = 1;
+  /// Seconds since the last back key that counted.
   float delayTimeForBackKey = 0;
 
   // Told by the rest of the game.
