@@ -70,6 +70,10 @@ struct FaultCase {
   std::string notes;  // cycles not checked
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class LayerFaults : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(LayerFaults, NamesEachFaultOfTheCheckedFolders) {
