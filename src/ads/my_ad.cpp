@@ -9,8 +9,8 @@
 #include "game/game_app.h"
 #include "game/game_data.h"
 #include "game/game_services.h"
-#include "game/game_test.h"
 #include "game/log_text.h"
+#include "game/test_switches.h"
 #include "services/publisher_service.h"
 
 namespace ink {

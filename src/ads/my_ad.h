@@ -49,7 +49,8 @@ class MyAD {
   static void OpenVideo(const std::string& adName, PlayedCallback onPlayed);
   static void ReadyThenOpenVideo(const std::string& adName, PlayedCallback onPlayed,
                                  std::function<void()> onNotReady = nullptr);
-  /// Polls readiness and calls onReadyd(true) once the video is ready.
+  /// Polls readiness and calls onReadyd(true) once the video is ready: first after `interval`
+  /// real seconds (at least one), then every five.
   static void SubscribeOnVideoReady(const std::string& adName, PlayedCallback onReadyd,
                                     float interval);
 

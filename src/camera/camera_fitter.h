@@ -23,6 +23,7 @@ class VictoryScreenCameraFollow : public ComponentT<VictoryScreenCameraFollow> {
   static void describe(Fields<VictoryScreenCameraFollow>& f) {
     f("offset", &VictoryScreenCameraFollow::offset);
   }
+  /// From the camera's position, in world units.
   Vec3 offset{0, 0, 0};
 
  protected:

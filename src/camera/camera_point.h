@@ -21,12 +21,13 @@ class CameraPoint : public ComponentT<CameraPoint> {
   Ref<Cart> enemy;
   Ref<Piece> seatPlayer;
   Ref<Piece> seatEnemy;
-  /// Distance added to the seats' spread.
+  /// Distance, in world units, added to the seats' spread.
   float zoom = 0;
   /// 0 waiting, 1 dolly started, 2 following, 3 end-of-fight move done.
   int counter = 0;
-  /// `zoom` on screens taller than 9:18.
+  /// `zoom` on screens taller than 9:18, in world units.
   float zoomX = 40;
+  /// `zoom` on other screens, in world units.
   float zoom6 = 30;
 
   /// Takes the seats of `player` and `enemy` (set them first) and chooses `zoom`.

@@ -14,7 +14,8 @@ class MatrixBlender : public ComponentT<MatrixBlender> {
   /// Each element from + (to - from) * t, with t clamped to 0..1.
   static Mat4 MatrixLerp(const Mat4& from, const Mat4& to, float time);
 
-  /// Stops the blend under way and starts one from the camera's current projection.
+  /// Stops the blend under way and starts one from the camera's current projection, lasting
+  /// `duration` seconds of game time.
   SequenceHandle BlendToMatrix(const Mat4& targetMatrix, float duration);
 
  private:

@@ -24,16 +24,22 @@ class MultipleTargetCamera : public ComponentT<MultipleTargetCamera> {
 
   /// Index 0 the player's seat, index 1 the opponent's.
   std::vector<Ref<GameObject>> targets;
+  /// Added to the targets' centre, in world units.
   Vec3 offset{0, 0, 0};
+  /// Seconds the camera takes, roughly, to catch up with the targets.
   float smoothTime = 0.4f;
-  /// The wide view, reached at `zoomLimiter` units of spread (the names run against the effect).
+  /// The wide view's field of view, in degrees, reached at `zoomLimiter` world units of spread
+  /// (the names run against the effect).
   float minZoom = 65;
-  /// `minZoom` on screens taller than 9:18.
+  /// `minZoom` on screens taller than 9:18, in degrees.
   float XZoom = 75;
-  /// The narrow view, with the seats together.
+  /// The narrow view's field of view, in degrees, with the seats together.
   float maxZoom = 50;
+  /// World units of spread at which the view is widest.
   float zoomLimiter = 40;
+  /// The narrow view after a fight, in degrees.
   float victoryZoom = 25;
+  /// The smoothing's current speed, in world units per second.
   Vec3 velocity{0, 0, 0};
   Ref<Camera> cam;
   /// 0 while the opening tilt is due.
@@ -50,7 +56,7 @@ class MultipleTargetCamera : public ComponentT<MultipleTargetCamera> {
   /// After a fall or ground contact: keeps the opponent's seat and narrows the view.
   void LossFallZoom();
 
-  /// The field of view wanted for a horizontal spread of the targets.
+  /// The field of view, in degrees, wanted for a horizontal spread of the targets in world units.
   float wantedFieldOfView(float spread) const;
 
  protected:

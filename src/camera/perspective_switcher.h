@@ -21,10 +21,12 @@ class PerspectiveSwitcher : public ComponentT<PerspectiveSwitcher> {
   Mat4 perspective{1};
   /// Vertical, in degrees.
   float fov = 60;
+  /// Clip planes, in world units from the camera.
   float near = 0.3f;
   float far = 1000;
-  /// Half the height of the flat view.
+  /// Half the height of the flat view, in world units.
   float orthographicSize = 50;
+  /// Width over height of the screen.
   float aspect = 1;
   Ref<MatrixBlender> blender;
   bool orthoOn = false;

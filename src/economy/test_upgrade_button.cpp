@@ -6,7 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/input_field.h"
 #include "game/game_controller.h"
-#include "game/game_test.h"
+#include "game/test_switches.h"
 
 namespace ink {
 

@@ -18,13 +18,16 @@ class CannonLauncherScript : public ComponentT<CannonLauncherScript> {
                                                                &CannonLauncherScript::muzzle);
   }
 
+  /// Seconds of game time from the fight start to the first shot, and between shots.
   static constexpr double kFirstShot = 1.5;
   static constexpr double kInterval = 1;
+  /// An impulse, in newton-seconds: the cannon's kick back at each shot.
   static constexpr float kRecoil = 10;
 
   Ref<GameObject> projectile;
   Ref<Rigidbody2D> rb;
   Ref<Rigidbody2D> rbSelf;
+  /// An impulse, in newton-seconds, given to the projectile along the cannon's right axis.
   float thrust = 5;
   Ref<GameObject> shootingPoint;
   int counter = 0;

@@ -9,6 +9,7 @@ class Coin : public ComponentT<Coin> {
  public:
   static constexpr const char* kTypeName = "Coin";
 
+  /// Seconds of the coin's flight to the player's seat.
   static constexpr float kFlightSeconds = 0.5f;
 
   /// Sends the coin to the seat; a coin already on its way ignores a second pick-up, so it

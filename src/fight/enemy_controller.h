@@ -13,7 +13,7 @@ class EnemyController : public ComponentT<EnemyController> {
  public:
   static constexpr const char* kTypeName = "EnemyController";
 
-  /// The stretch of the arena the seat is kept in, world x.
+  /// The stretch of the arena the seat is kept in, world x in world units.
   static constexpr float kRightEdge = 20;
   static constexpr float kLeftEdge = -4;
   /// Reaction time to a reversal of the player, real seconds.
@@ -24,7 +24,9 @@ class EnemyController : public ComponentT<EnemyController> {
 
   Ref<Cart> cart;
   Ref<PlayerController> playerController;
+  /// -1 left, 1 right, 0 still.
   float goDir = 0;
+  /// The share of the cart's thrust each live wheel gets.
   float mult = 0.65f;
 
   /// Answers a reversal of the player after the reaction time.

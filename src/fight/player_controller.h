@@ -24,7 +24,8 @@ class PlayerController : public ComponentT<PlayerController> {
                                                  &PlayerController::controlMultiplier);
   }
 
-  /// Along the whole bias between the leading and the trailing wheel.
+  /// A force, in newtons per unit of speed, added to the leading wheel's thrust and taken from
+  /// the trailing one's.
   static constexpr float kWheelBias = 20;
 
   int goDir = 0;
@@ -32,8 +33,11 @@ class PlayerController : public ComponentT<PlayerController> {
   Ref<ParticleSystem> smokeFront;
   Ref<Cart> cart;
   Ref<EnemyController> enemyController;
+  /// Pointer positions, in screen pixels: where the swipe last turned, and the last frame's.
   Vec2 lastDirChangeMousePos{0, 0};
   Vec2 prevMousePos{0, 0};
+  /// How hard the cart drives, 0 to maxSpeed: the swipe's pixels over controlMultiplier; each
+  /// wheel is pushed with the cart's thrust times this.
   float speed = 0;
   float maxSpeed = 1;
   /// Swipe pixels per unit of speed.
@@ -64,6 +68,7 @@ class DriveControl : public ComponentT<DriveControl> {
   Ref<Rigidbody2D> rbLeft;
   Ref<Rigidbody2D> seat;
   Ref<GameObject> confetti;
+  /// A force, in newtons, on each body while its arrow key is held.
   float thrust = 15;
   bool defeated = false;
 

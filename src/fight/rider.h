@@ -22,8 +22,9 @@ class Rider : public ComponentT<Rider> {
   /// Weapons decide a fight only from these layers.
   static constexpr int kStrikeLayerA = 11;
   static constexpr int kStrikeLayerB = 12;
-  /// Below this world height a rider has fallen out of the arena.
+  /// Below this world height, in world units, a rider has fallen out of the arena.
   static constexpr float kFallHeight = -5;
+  /// Seconds after a ground contact during which no strike counts.
   static constexpr float kCooldown = 0.2f;
   /// Real seconds from the end of a fight to the camera's framing.
   static constexpr float kZoomDelay = 0.7f;
@@ -34,6 +35,7 @@ class Rider : public ComponentT<Rider> {
   Ref<ParticleSystem> bloodPS;
   Ref<LevelManager> lm;
   Ref<Piece> seat;
+  /// Seconds left of kCooldown.
   float cooldown = 0;
 
  protected:

@@ -4,7 +4,6 @@
 #include "ads/exit_panel.h"
 #include "ads/my_hutui.h"
 #include "ads/push_item.h"
-#include "audio/audio_manager.h"
 #include "camera/camera_fitter.h"
 #include "camera/camera_point.h"
 #include "camera/camera_swap.h"
@@ -26,13 +25,13 @@
 #include "fight/spear_hit.h"
 #include "game/ab_test_manager.h"
 #include "game/game_controller.h"
-#include "game/level_loader.h"
 #include "levels/boss.h"
 #include "levels/level_manager.h"
-#include "ui/float_tip.h"
-#include "ui/float_tip_manager.h"
-#include "ui/switch_btn.h"
-#include "ui/ui_manager.h"
+#include "screens/float_tip.h"
+#include "screens/float_tip_manager.h"
+#include "screens/switch_btn.h"
+#include "screens/ui_manager.h"
+#include "sound/audio_manager.h"
 #include "vehicle/cart.h"
 #include "vehicle/draggable.h"
 #include "vehicle/draw.h"
@@ -63,7 +62,6 @@ void registerGameTypes(ComponentRegistry& r) {
   r.add<FloatTip>();
   r.add<FloatTipManager>();
   r.add<GameController>();
-  r.add<LevelLoader>();
   r.add<LevelManager>();
   r.add<MatrixBlender>();
   r.add<MultipleTargetCamera>();

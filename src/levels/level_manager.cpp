@@ -16,8 +16,8 @@
 #include "game/game_services.h"
 #include "levels/boss.h"
 #include "levels/template_cart.h"
+#include "screens/ui_manager.h"
 #include "services/analytics_service.h"
-#include "ui/ui_manager.h"
 #include "vehicle/draw.h"
 #include "vehicle/weapon.h"
 

@@ -30,9 +30,10 @@ class LevelManager : public ComponentT<LevelManager> {
   static constexpr const char* kEnemyTemplatePrefix = "Prefabs/Enemies/EnemyCart_";
   /// Flag pictures of ordinary opponents, 0 to kFlags - 1; a boss shows none (-1).
   static constexpr int kFlags = 5;
+  /// World positions, in world units, where the two carts are placed.
   static constexpr Vec3 kPlayerStart{-2, 0, 0};
   static constexpr Vec3 kEnemyStart{17, 0, 1};
-  /// World height the drawing decoration slides up to at the fight start.
+  /// World height, in world units, the drawing decoration slides up to at the fight start.
   static constexpr float kDecorOutY = 55;
 
   Ref<GameObject> editorDecor;
@@ -65,7 +66,7 @@ class LevelManager : public ComponentT<LevelManager> {
   /// Offers the rewarded video that mounts the cannon on the player's cart.
   void AddCannonRV();
 
-  /// Height above the seat at which the cannon is mounted.
+  /// Height above the seat, in world units, at which the cannon is mounted.
   static constexpr float kCannonLift = 2;
 
  protected:

@@ -2,7 +2,6 @@
 
 #include "scenes/game_scene_content.h"
 
-#include "audio/audio_manager.h"
 #include "camera/camera_point.h"
 #include "camera/multiple_target_camera.h"
 #include "economy/offline_earnings_view.h"
@@ -17,8 +16,9 @@
 #include "levels/level_manager.h"
 #include "scenes/game_screens.h"
 #include "scenes/game_ui_kit.h"
-#include "ui/float_tip_manager.h"
-#include "ui/ui_manager.h"
+#include "screens/float_tip_manager.h"
+#include "screens/ui_manager.h"
+#include "sound/audio_manager.h"
 #include "vehicle/draw.h"
 
 namespace ink {

@@ -34,7 +34,7 @@
 #include "levels/level_manager.h"
 #include "levels/template_cart.h"
 #include "scenes/game_ui_kit.h"
-#include "ui/ui_manager.h"
+#include "screens/ui_manager.h"
 #include "vehicle/draw.h"
 
 namespace ink {

@@ -22,11 +22,11 @@
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
 #include "game/game_controller.h"
-#include "game/game_test.h"
+#include "game/test_switches.h"
 #include "levels/level_manager.h"
 #include "scenes/game_ui_kit.h"
-#include "ui/switch_btn.h"
-#include "ui/ui_manager.h"
+#include "screens/switch_btn.h"
+#include "screens/ui_manager.h"
 #include "vehicle/draw.h"
 
 namespace ink {

@@ -7,7 +7,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
-#include "ui/float_tip.h"
+#include "screens/float_tip.h"
 
 namespace ink {
 namespace {

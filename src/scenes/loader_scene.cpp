@@ -1,7 +1,7 @@
 #include "scenes/loader_scene.h"
 
 #include "engine/core/scene.h"
-#include "game/level_loader.h"
+#include "scenes/level_loader.h"
 
 namespace ink {
 

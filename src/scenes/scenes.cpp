@@ -15,6 +15,7 @@
 #include "game/game_layers.h"
 #include "game/game_types.h"
 #include "scenes/game_scene.h"
+#include "scenes/level_loader.h"
 #include "scenes/loader_scene.h"
 #include "scenes/sandbox_scene.h"
 #include "services/overlay/service_overlay.h"
@@ -46,6 +47,7 @@ void installGame(Engine& engine, const ServicesConfig& services) {
   GameLayers::name(engine.layers());
   GameLayers::configure(engine.system<PhysicsWorld2D>());
   registerGameTypes(engine.componentTypes());
+  engine.componentTypes().add<LevelLoader>();  // the loader scene's own component
   registerScenes(engine);
 }
 

@@ -18,10 +18,13 @@ class Cart : public ComponentT<Cart> {
         "complete", &Cart::complete)("isBoss", &Cart::isBoss);
   }
 
-  /// Beyond this distance from the seat a wheel has strayed and breaks.
+  /// Beyond this distance from the seat, in world units, a wheel has strayed and breaks.
   static constexpr float kStrayDistance = 10;
+  /// The same for a boss's larger cart, in world units.
   static constexpr float kBossStrayDistance = 60;
 
+  /// A force, in newtons: the push on each live wheel, scaled by the driver's speed (the
+  /// player) or share (the opponent).
   float thrust = 15;
   /// Entry 0 is the template of every drawn piece.
   std::vector<Ref<Piece>> pieceReferences;

@@ -14,7 +14,8 @@ class Draggable : public ComponentT<Draggable> {
   static constexpr const char* kTypeName = "Draggable";
   static void describe(Fields<Draggable>& f) { f("cart", &Draggable::cart); }
 
-  /// How near a piece of the player's cart must be for the dragged object to count as linked.
+  /// How near, in world units, a piece of the player's cart must be for the dragged object to
+  /// count as linked.
   static constexpr float kLinkRadius = 1.6f;
 
   /// The player's cart; taken from the drawing system on the first drag when not set.

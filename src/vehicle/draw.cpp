@@ -11,7 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/game_controller.h"
-#include "ui/ui_manager.h"
+#include "screens/ui_manager.h"
 #include "vehicle/cart.h"
 #include "vehicle/draggable.h"
 #include "vehicle/piece.h"

@@ -24,20 +24,25 @@ class Draw : public ComponentT<Draw> {
         "weaponPrefabs", &Draw::weaponPrefabs);
   }
 
+  /// World units between the points of a stroke's line.
   static constexpr float drawStep = 0.25f;
+  /// World units between the pieces laid along a stroke.
   static constexpr float partStep = 0.55f;
-  /// Ink needed to start a stroke; also the largest pointer step appended as it is.
+  /// Ink (world units of line) needed to start a stroke; also the largest pointer step, in
+  /// world units, appended as it is.
   static constexpr float kStartInk = 0.5f;
-  /// How near a piece must be to count as linked, and the pointer to light a part up.
+  /// How near, in world units, a piece must be to count as linked, and the pointer to light a
+  /// part up.
   static constexpr float kLinkRadius = 1.6f;
-  /// Added to a wheel's x scale to give its own link radius.
+  /// Added to a wheel's x scale to give its own link radius, in world units.
   static constexpr float kWheelMargin = 0.7f;
-  /// Ends nearer than this close a stroke into a loop.
+  /// Ends nearer than this, in world units, close a stroke into a loop.
   static constexpr float kLoopClose = 1.375f;
   /// The most recent pieces of a stroke never searched for its loop partner.
   static constexpr int kLoopSkip = 10;
   /// Pieces of a finished stroke appear this many seconds apart.
   static constexpr float kAppearInterval = 0.025f;
+  /// World z of the stroke being drawn.
   static constexpr float kDrawZ = -2;
   static constexpr Color kLowInkColor{0, 0.57f, 0.97f, 1};
 
@@ -45,12 +50,15 @@ class Draw : public ComponentT<Draw> {
   Ref<GameObject> cursor;
   /// The ink gauge, with the child labels "InkText" and "OutInkText".
   Ref<Slider> inkPot;
+  /// Ink at ink level 1, in world units of line.
   float inkStart = 20;
+  /// Ink added by each further ink level, in world units of line.
   float inkStep = 2;
   Ref<Cart> cart;
   bool isNowDrawing = false;
   /// The cart's pieces when Init ran: the predefined parts, never join candidates.
   std::vector<Ref<Piece>> builtinPieces;
+  /// Ink left, in world units of line: a stroke uses its length.
   float ink = 0;
   std::vector<Ref<GameObject>> weaponPrefabs;
 

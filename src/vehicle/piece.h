@@ -29,7 +29,9 @@ class Piece : public ComponentT<Piece> {
   }
 
   Ref<GameObject> body;
+  /// Health points; the piece breaks at 0.
   float hp = 100;
+  /// Health points a contact of this piece takes from a piece on another layer, at full force.
   float damage = 1;
   int price = 1;
   Ref<ParticleSystem> collidePS;
@@ -46,21 +48,23 @@ class Piece : public ComponentT<Piece> {
   Ref<PieceVisual> currentVisual;
   /// Seconds during which contacts cannot hit the piece again.
   float cooldown = 0;
+  /// Full health, in health points, against which the colour shows the damage.
   float baseHP = 100;
   Ref<Rigidbody2D> rb;
 
   /// Welds this piece to `to` in their current relative pose; a poking weapon refuses.
   void Join(Piece& to);
-  /// One scale punch at a time: a call while one runs does nothing.
+  /// One scale punch at a time: a call while one runs does nothing. `duration` in seconds.
   void PunchScale(Vec3 punch, float duration);
   bool punching() const { return twPunch_.value.has_value(); }
+  /// 0.2 seconds without hits.
   void ResetCooldown() { cooldown = 0.2f; }
   /// Shows the visual variant that matches the health upgrade level.
   void UpdateVisual();
   /// Turns the piece towards a neighbour, as the current variant asks.
   void PlaceVisual(const Piece& neighbor);
   /// Lowers health and recolours; at 0 the piece breaks: no more damage, no joints holding
-  /// it to its cart, layer "DeadParts".
+  /// it to its cart, layer "DeadParts". `amount` in health points.
   void Hit(float amount);
   /// Rescales health at fight set-up: the opponent grows with the player's wins and shrinks
   /// with the player's speed level.
@@ -70,13 +74,14 @@ class Piece : public ComponentT<Piece> {
   /// A broken opponent piece turns into a coin in coin fights.
   void Monetize();
 
-  /// Relative contact speed that hits with full force.
+  /// Relative contact speed, in world units per second, that hits with full force.
   static constexpr float kFullForceSpeed = 25;
+  /// Shares of full force (0 to 1) above which a hit shows the normal and the strong effect.
   static constexpr float kNormalEffectForce = 0.2f;
   static constexpr float kStrongEffectForce = 0.9f;
   /// Real seconds from the break of an opponent piece to its coin.
   static constexpr float kCoinDelay = 1;
-  /// Broken pieces below this world height are removed.
+  /// Broken pieces below this world height, in world units, are removed.
   static constexpr float kRemoveBelow = -30;
 
  protected:

@@ -10,7 +10,7 @@ class Collider2D;
 class Engine;
 
 /// The main camera's screen-to-world conversion of the pointer at a depth in front of the
-/// camera; none without a main camera.
+/// camera (world units along its view); none without a main camera.
 std::optional<Vec3> pointerToWorld(Engine& engine, float depth);
 /// The same at the depth that lands on the plane z = 0 for a camera looking along z.
 std::optional<Vec3> pointerOnPlaneZ0(Engine& engine);

@@ -8,7 +8,7 @@
 #include "app/input_script.h"
 #include "economy/offline_earnings_view.h"
 #include "game/game_fixture.h"
-#include "ui/ui_manager.h"
+#include "screens/ui_manager.h"
 
 namespace ink {
 namespace {

@@ -3,7 +3,7 @@
 #include "app/bot.h"
 #include "app/input_script.h"
 #include "game/game_fixture.h"
-#include "ui/ui_manager.h"
+#include "screens/ui_manager.h"
 
 namespace ink {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "audio/audio_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "game_fixture.h"
+#include "sound/audio_manager.h"
 
 namespace ink {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/base/log.h"
 #include "game_fixture.h"
 #include "levels/level_manager.h"
-#include "ui/ui_manager.h"
+#include "screens/ui_manager.h"
 #include "vehicle/cart.h"
 
 namespace ink {

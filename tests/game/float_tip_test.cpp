@@ -4,8 +4,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game_fixture.h"
-#include "ui/float_tip.h"
-#include "ui/float_tip_manager.h"
+#include "screens/float_tip.h"
+#include "screens/float_tip_manager.h"
 
 namespace ink {
 namespace {

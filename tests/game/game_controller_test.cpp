@@ -3,9 +3,9 @@
 #include "camera/multiple_target_camera.h"
 #include "game/ab_test_manager.h"
 #include "game_fixture.h"
-#include "ui/float_tip_manager.h"
-#include "ui/labels.h"
-#include "ui/ui_manager.h"
+#include "screens/float_tip_manager.h"
+#include "screens/labels.h"
+#include "screens/ui_manager.h"
 
 namespace ink {
 namespace {

@@ -12,12 +12,12 @@
 #include "engine/ui/text.h"
 #include "game/game_app.h"
 #include "game/game_controller.h"
-#include "game/game_test.h"
+#include "game/test_switches.h"
 #include "scenes/scenes.h"
+#include "screens/float_tip.h"
+#include "screens/float_tip_manager.h"
 #include "services/services_config.h"
 #include "support/temp_dir.h"
-#include "ui/float_tip.h"
-#include "ui/float_tip_manager.h"
 
 namespace ink::test {
 

@@ -8,9 +8,9 @@
 #include "engine/core/scene.h"
 #include "engine/net/web_requests.h"
 #include "game_fixture.h"
+#include "screens/ui_manager.h"
 #include "services/promo_server.h"
 #include "services/service_hub.h"
-#include "ui/ui_manager.h"
 
 namespace ink {
 namespace {

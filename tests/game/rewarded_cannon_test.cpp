@@ -4,7 +4,7 @@
 
 #include "fight/cannon_launcher_script.h"
 #include "levels/level_manager.h"
-#include "ui/ui_manager.h"
+#include "screens/ui_manager.h"
 #include "vehicle/cart.h"
 #include "vehicle_fixture.h"
 

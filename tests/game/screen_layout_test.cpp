@@ -11,7 +11,7 @@
 #include "game_fixture.h"
 #include "levels/level_manager.h"
 #include "screen_check.h"
-#include "ui/ui_manager.h"
+#include "screens/ui_manager.h"
 
 namespace ink {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "screens/switch_btn.h"
 #include "support/test_engine.h"
-#include "ui/switch_btn.h"
 
 namespace ink {
 namespace {

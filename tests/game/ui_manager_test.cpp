@@ -5,7 +5,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "game_fixture.h"
-#include "ui/ui_manager.h"
+#include "screens/ui_manager.h"
 
 namespace ink {
 namespace {

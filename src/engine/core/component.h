@@ -34,7 +34,7 @@ class Component : public Object {
   /// True once removal has been asked for (the component still exists until the frame ends).
   bool isBeingDestroyed() const { return destroying_; }
 
-  /// Registered type of the component (templates and lookups by name); see INK_COMPONENT.
+  /// Registered type of the component (templates and lookups by name); see ComponentT.
   virtual const TypeInfo& typeInfo() const = 0;
   virtual std::unique_ptr<Component> clone() const = 0;
 

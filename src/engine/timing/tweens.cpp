@@ -5,7 +5,6 @@
 
 #include "engine/core/depth_guard.h"
 #include "engine/core/engine.h"
-#include "engine/render/camera.h"
 #include "engine/timing/tween_state.h"
 
 namespace ink {
@@ -129,12 +128,6 @@ Tween Tweens::shakePosition(Transform& t, float duration, float strength, int vi
       true);
   tween.setSnapping(snapping);
   return tween;
-}
-
-Tween Tweens::fieldOfView(Camera& camera, float degrees, float duration) {
-  Ref<Camera> cam(camera);
-  return floatTo([cam] { return cam->fieldOfView(); }, [cam](float v) { cam->setFieldOfView(v); },
-                 degrees, duration, &camera);
 }
 
 Tween Tweens::floatTo(std::function<float()> get, std::function<void(float)> set, float to,

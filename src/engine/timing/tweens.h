@@ -1,18 +1,19 @@
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/engine_system.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/timing/scheduler.h"
 #include "engine/timing/tween.h"
 #include "engine/timing/tween_shapes.h"
 
 namespace ink {
 
-class Camera;
 class Engine;
 class Object;
 class Transform;
@@ -20,6 +21,14 @@ class Transform;
 namespace detail {
 struct TweenState;
 }
+
+/// An object with a vertical field of view in degrees (a camera). Timing sits below the
+/// renderer, so the field-of-view tween knows its target by these two calls alone.
+template <class T>
+concept FieldOfViewTarget = std::derived_from<T, Object> && requires(T& t, float degrees) {
+  { t.fieldOfView() } -> std::convertible_to<float>;
+  t.setFieldOfView(degrees);
+};
 
 /// Tweens of transforms and plain values, stepped in update() after the scheduler.
 ///
@@ -55,8 +64,13 @@ class Tweens final : public EngineSystem {
                       float randomness = 90, bool snapping = false, bool fadeOut = true);
 
   /// A camera's vertical field of view to `degrees`, from its value when the tween begins;
-  /// ends when the camera is destroyed.
-  Tween fieldOfView(Camera& camera, float degrees, float duration);
+  /// ends when the camera is destroyed. `duration` in seconds.
+  template <FieldOfViewTarget C>
+  Tween fieldOfView(C& camera, float degrees, float duration) {
+    Ref<C> cam(camera);
+    return floatTo([cam] { return cam->fieldOfView(); }, [cam](float v) { cam->setFieldOfView(v); },
+                   degrees, duration, &camera);
+  }
 
   /// A plain value from its current value (read when the tween begins) to `to`. With a target
   /// the tween ends when the target is destroyed.

@@ -1,4 +1,4 @@
-#include "ui/labels.h"
+#include "screens/labels.h"
 
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"

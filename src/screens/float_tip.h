@@ -23,6 +23,7 @@ class FloatTip : public ComponentT<FloatTip> {
   Ref<CanvasGroup> canvasGroup;
   Ref<RectTransform> rectWin;
   Ref<Text> txtMsg;
+  /// The label's size when last fitted, in canvas units.
   Vec2 txtMsgSize{0, 0};
   Ref<RectTransform> rectMsg;
 

@@ -1,4 +1,4 @@
-#include "ui/switch_btn.h"
+#include "screens/switch_btn.h"
 
 namespace ink {
 

@@ -1,4 +1,4 @@
-#include "game/game_test.h"
+#include "game/test_switches.h"
 
 namespace ink {
 

@@ -9,7 +9,7 @@
 #include "engine/ui/rich_text.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "ui/switch_btn.h"
+#include "screens/switch_btn.h"
 
 namespace ink {
 
@@ -75,7 +75,9 @@ class UIManager : public ComponentT<UIManager> {
   bool cannonPromoShown = false;
   bool enterFlag = false;
   bool needPlaqueLevelWin = true;
+  /// Seconds after the last back key that counted (or the start) before another counts.
   float DELAY_FOR_BACK_KEY = 1;
+  /// Seconds since the last back key that counted.
   float delayTimeForBackKey = 0;
 
   // Told by the rest of the game.

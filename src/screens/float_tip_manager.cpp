@@ -1,7 +1,7 @@
-#include "ui/float_tip_manager.h"
+#include "screens/float_tip_manager.h"
 
 #include "engine/core/engine.h"
-#include "ui/float_tip.h"
+#include "screens/float_tip.h"
 
 namespace ink {
 

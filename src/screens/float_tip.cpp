@@ -1,4 +1,4 @@
-#include "ui/float_tip.h"
+#include "screens/float_tip.h"
 
 #include "engine/core/engine.h"
 #include "engine/timing/tweens.h"

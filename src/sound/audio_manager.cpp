@@ -1,4 +1,4 @@
-#include "audio/audio_manager.h"
+#include "sound/audio_manager.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"

@@ -1,11 +1,11 @@
-#include "game/level_loader.h"
+#include "scenes/level_loader.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "game/game_services.h"
-#include "game/game_test.h"
 #include "game/log_text.h"
+#include "game/test_switches.h"
 #include "services/publisher_service.h"
 
 namespace ink {

@@ -1,9 +1,8 @@
-#include "ui/ui_manager.h"
+#include "screens/ui_manager.h"
 
 #include <algorithm>
 
 #include "ads/my_ad.h"
-#include "audio/audio_manager.h"
 #include "engine/base/saturating.h"
 #include "engine/core/engine.h"
 #include "engine/render/animation_trigger.h"
@@ -13,6 +12,7 @@
 #include "game/game_services.h"
 #include "services/analytics_service.h"
 #include "services/publisher_service.h"
+#include "sound/audio_manager.h"
 
 namespace ink {
 namespace {

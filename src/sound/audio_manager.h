@@ -14,8 +14,10 @@ class AudioSource;
 struct Sound {
   std::string name;
   AudioClipPtr clip;
+  /// Gain, 0 to 1, and the width of the random spread around it at each play.
   float volume = 0.75f;
   float volumeVariance = 0.1f;
+  /// Playback rate, 1 as recorded, and the width of the random spread around it.
   float pitch = 1;
   float pitchVariance = 0.1f;
   bool loop = false;
