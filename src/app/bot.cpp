@@ -324,18 +324,25 @@ void Bot::onDrawing(GameController& gc, int64_t frame, ScriptPlayer& player) {
   ++strokes_;
 }
 
+// A finger put down at `from` and moved dx pixels sideways, a step a frame; still down after.
+// Returns the frame after the last move.
+int64_t Bot::drag(Vec2 from, float dx, int64_t frame, ScriptPlayer& player) {
+  int64_t f = frame;
+  pointer(ScriptEvent::Kind::PointerDown, from, f++, player);
+  const int steps = 6 + random_.range(0, 8);
+  for (int i = 1; i <= steps; ++i)
+    pointer(ScriptEvent::Kind::PointerMove,
+            {from.x + dx * static_cast<float>(i) / static_cast<float>(steps), from.y}, f++, player);
+  return f;
+}
+
 // Mostly a charge at the opponent, now and then a short retreat; held for a while.
 void Bot::planSwipe(int64_t frame, ScriptPlayer& player) {
   const bool charge = random_.value() < 0.75f;
   const float dx = charge ? random_.range(200.0f, 420.0f) : -random_.range(150.0f, 300.0f);
   const float y = random_.range(1300.0f, 1700.0f);
   const float x0 = dx > 0 ? random_.range(200.0f, 400.0f) : random_.range(680.0f, 880.0f);
-  int64_t f = frame;
-  pointer(ScriptEvent::Kind::PointerDown, {x0, y}, f++, player);
-  const int steps = 6 + random_.range(0, 8);
-  for (int i = 1; i <= steps; ++i)
-    pointer(ScriptEvent::Kind::PointerMove,
-            {x0 + dx * static_cast<float>(i) / static_cast<float>(steps), y}, f++, player);
+  int64_t f = drag({x0, y}, dx, frame, player);
   f += random_.range(20, 90);
   pointer(ScriptEvent::Kind::PointerUp, {x0 + dx, y}, f++, player);
   nextSwipeAt_ = f + random_.range(3, 30);
@@ -345,12 +352,7 @@ void Bot::planSwipe(int64_t frame, ScriptPlayer& player) {
 void Bot::planHold(int64_t frame, ScriptPlayer& player) {
   const float y = random_.range(1300.0f, 1700.0f);
   const float x0 = random_.range(200.0f, 400.0f), dx = random_.range(250.0f, 450.0f);
-  int64_t f = frame;
-  pointer(ScriptEvent::Kind::PointerDown, {x0, y}, f++, player);
-  const int steps = 6 + random_.range(0, 8);
-  for (int i = 1; i <= steps; ++i)
-    pointer(ScriptEvent::Kind::PointerMove,
-            {x0 + dx * static_cast<float>(i) / static_cast<float>(steps), y}, f++, player);
+  drag({x0, y}, dx, frame, player);
   holding_ = true;
 }
 

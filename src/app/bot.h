@@ -130,6 +130,7 @@ class Bot {
   void onDrawing(GameController& gc, int64_t frame, ScriptPlayer& player);
   /// Presses an upgrade button the coins pay for, chosen at random; false when none is.
   bool buyUpgrade(const GameController& gc, int64_t frame, ScriptPlayer& player);
+  int64_t drag(Vec2 from, float dx, int64_t frame, ScriptPlayer& player);
   void planSwipe(int64_t frame, ScriptPlayer& player);
   void planHold(int64_t frame, ScriptPlayer& player);
   /// Lifts a finger held down; false when none is.
