@@ -156,6 +156,17 @@ concept Remappable = requires(T& v, const RefRemap& map) {
   Codec<T>::remap(v, map);
 };
 
+/// Reads into an optional: an empty one gets a value to read into, and loses it again when the
+/// read fails; one that held a value keeps what the failed read left of it.
+template <class T, class Read>
+bool readInto(std::optional<T>& v, Read read) {
+  const bool had = v.has_value();
+  if (!had) v.emplace();
+  if (read(*v)) return true;
+  if (!had) v.reset();
+  return false;
+}
+
 }  // namespace detail
 
 template <>
@@ -270,11 +281,7 @@ struct OptionalCodec {
       v.reset();
       return true;
     }
-    const bool had = v.has_value();
-    if (!had) v.emplace();
-    if (r.read(in, *v)) return true;
-    if (!had) v.reset();  // a value that does not read leaves none
-    return false;
+    return detail::readInto(v, [&](T& value) { return r.read(in, value); });
   }
   static void remap(std::optional<T>& v, const RefRemap& map) requires detail::Remappable<T> {
     if (v) Codec<T>::remap(*v, map);
@@ -337,13 +344,11 @@ class Fields {
     } else if constexpr (DescribedOptional<M>) {
       field.readMembers = [member](std::string_view text, void* object, const std::string& path,
                                    std::vector<std::string>& problems) {
-        M& kept = static_cast<T*>(object)->*member;
-        const bool had = kept.has_value();
-        if (!had) kept.emplace();
-        if (json::readMembers(fieldsOf<typename M::value_type>(), &*kept, text, path, problems))
-          return true;
-        if (!had) kept.reset();
-        return false;
+        return json::detail::readInto(static_cast<T*>(object)->*member,
+                                      [&](typename M::value_type& value) {
+                                        return json::readMembers(fieldsOf<typename M::value_type>(),
+                                                                 &value, text, path, problems);
+                                      });
       };
     }
     list_.push_back(std::move(field));

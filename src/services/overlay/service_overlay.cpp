@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -58,6 +59,21 @@ std::string promoTitle(std::string stem) {
   return stem;
 }
 
+// The promo folder's files of one kind, in their order; what is no regular file is passed over.
+std::vector<std::filesystem::path> promoFiles(const std::filesystem::path& folder,
+                                              std::string_view extension) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& f : std::filesystem::directory_iterator(folder, ec))
+    if (f.path().extension() == extension && f.is_regular_file(ec)) files.push_back(f.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// What a picture shows before its creative is known, and the title then.
+constexpr Color kNoPicture{0.85f, 0.82f, 0.75f, 1};
+constexpr const char* kNoTitle = "精彩游戏";
+
 ServiceHub& hubOf(Engine& e) {
   return e.system<ServiceHub>();
 }
@@ -96,7 +112,7 @@ void ServiceOverlay::build() {
     GameObject& c = card.gameObject();
     UiImage& picture =
         panel(s, "ad_picture", c, RectLayout{{0, 0}, {0.3f, 1}, {0.5f, 0.5f}, {0, 0}, {-16, -16}},
-              {0.85f, 0.82f, 0.75f, 1});
+              kNoPicture);
     picture.setPreserveAspect(true);
     picture.setRaycastTarget(false);
     nativePicture_[i] = &picture;
@@ -121,9 +137,8 @@ void ServiceOverlay::build() {
   UiImage& inter = panel(s, "ad_interstitial", root, RectLayout::stretch(), {0, 0, 0, 0.75f});
   UiImage& card = panel(s, "ad_card", inter.gameObject(), RectLayout::at({0.5f, 0.5f}, {860, 1200}),
                         {0.95f, 0.95f, 0.9f, 1});
-  UiImage& picture =
-      panel(s, "ad_picture", card.gameObject(), RectLayout::at({0.5f, 1}, {780, 680}, {0, -80}),
-            {0.85f, 0.82f, 0.75f, 1});
+  UiImage& picture = panel(s, "ad_picture", card.gameObject(),
+                           RectLayout::at({0.5f, 1}, {780, 680}, {0, -80}), kNoPicture);
   picture.setPreserveAspect(true);
   picture.setRaycastTarget(false);
   interstitialPicture_ = &picture;
@@ -143,7 +158,7 @@ void ServiceOverlay::build() {
   UiImage& video = panel(s, "ad_video", root, RectLayout::stretch(), {0.05f, 0.05f, 0.08f, 0.97f});
   // The advertised game's title once its clip is chosen.
   videoTitle_ = &label(s, "ad_title", video.gameObject(),
-                       RectLayout::at({0.5f, 0.5f}, {900, 160}, {0, 120}), "精彩游戏", 72);
+                       RectLayout::at({0.5f, 0.5f}, {900, 160}, {0, 120}), kNoTitle, 72);
   countdown_ =
       &label(s, "ad_countdown", video.gameObject(),
              RectLayout::at({0.5f, 0.5f}, {600, 120}, {0, -40}), "", 56, {1, 0.85f, 0.2f, 1});
@@ -203,12 +218,7 @@ const std::vector<ServiceOverlay::Creative>& ServiceOverlay::creatives(
     const std::filesystem::path& promoFolder) {
   if (creativesRead_) return creatives_;
   creativesRead_ = true;
-  std::vector<std::filesystem::path> files;
-  std::error_code ec;
-  for (const auto& f : std::filesystem::directory_iterator(promoFolder, ec))
-    if (f.path().extension() == ".png" && f.is_regular_file(ec)) files.push_back(f.path());
-  std::sort(files.begin(), files.end());
-  for (const auto& f : files) {
+  for (const auto& f : promoFiles(promoFolder, ".png")) {
     std::string error;
     ImagePtr picture = loadImage(f, error);
     if (!picture) {
@@ -226,19 +236,15 @@ void ServiceOverlay::showCreative(size_t index, const std::filesystem::path& pro
   const Creative* c = all.empty() ? nullptr : &all[index % all.size()];
   if (picture) {
     picture->setSprite(c ? c->picture : nullptr);
-    picture->setColor(c ? Color{1, 1, 1, 1} : Color{0.85f, 0.82f, 0.75f, 1});
+    picture->setColor(c ? Color{1, 1, 1, 1} : kNoPicture);
   }
-  if (title) title->setText(c ? c->title : "精彩游戏");
+  if (title) title->setText(c ? c->title : kNoTitle);
 }
 
 void ServiceOverlay::playClip(bool on, const std::filesystem::path& promoFolder) {
   if (!clipPlayer_ || !clip_) return;
   if (on && clipPlayer_->url().empty()) {
-    std::vector<std::filesystem::path> clips;
-    std::error_code ec;
-    for (const auto& f : std::filesystem::directory_iterator(promoFolder, ec))
-      if (f.path().extension() == ".mp4") clips.push_back(f.path());
-    std::sort(clips.begin(), clips.end());
+    const std::vector<std::filesystem::path> clips = promoFiles(promoFolder, ".mp4");
     if (!clips.empty()) {
       clipPlayer_->setUrl(clips.front().string());
       if (videoTitle_) videoTitle_->setText(promoTitle(clips.front().stem().string()));
