@@ -14,7 +14,7 @@
 #include "engine/physics/physics_world2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/timing/timing_systems.h"
-#include "game/game_types.h"
+#include "scenes/game_types.h"
 #include "vehicle/cart.h"
 #include "vehicle/draw.h"
 

@@ -1,24 +1,26 @@
-# One static library per source folder: every .cpp in it, public headers reached from src/.
+# One static library per source folder. A target sees a folder's headers only when it links that
+# folder's library, directly or through the layers it links: each library publishes its own
+# headers under an include root of its own (links into src/), and nothing publishes src/ as a
+# whole. So an include of a layer a folder may not use fails to compile.
 function(ink_module name dir)
-  ink_module_dirs(${name} DIRS ${dir} ${ARGN})
-endfunction()
-
-# One static library over several source folders that depend on each other (the game).
-function(ink_module_dirs name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
-  set(sources "")
-  foreach(dir ${ARG_DIRS})
-    file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
-    list(APPEND sources ${dir_sources})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(root ${PROJECT_BINARY_DIR}/include/${name})
+  file(REMOVE_RECURSE ${root})
+  file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.h)
+  file(MAKE_DIRECTORY ${root}/${dir})
+  foreach(header ${headers})
+    get_filename_component(file ${header} NAME)
+    file(CREATE_LINK ${header} ${root}/${dir}/${file} SYMBOLIC)
   endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
   if(NOT sources)
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${name} INTERFACE ${root})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "controller/game_controller.h"
 #include "economy/offline_earnings_view.h"
 #include "economy/upgrade_manager.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
-#include "game/game_controller.h"
 #include "levels/level_manager.h"
 #include "screens/ui_manager.h"
 #include "services/service_hub.h"

@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/timing/tweens.h"
-#include "game/game_controller.h"
+#include "game/game_hub.h"
 #include "vehicle/cart.h"
 #include "vehicle/piece.h"
 
@@ -36,9 +36,9 @@ void CameraPoint::startDolly() {
 }
 
 void CameraPoint::update() {
-  GameController* gc = GameController::inst.get();
+  GameHub* gc = GameHub::current.get();
   if (!gc) return;
-  using S = GameController::States;
+  using S = GameHub::States;
   const S state = gc->State;
   if (state == S::play && counter == 0) startDolly();
   if (state != S::play && state != S::win && state != S::gameover) return;

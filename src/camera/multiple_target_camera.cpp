@@ -8,9 +8,8 @@
 #include "engine/render/camera.h"
 #include "engine/timing/smooth_damp.h"
 #include "engine/timing/tweens.h"
-#include "fight/rider.h"
 #include "game/ab_test_manager.h"
-#include "levels/level_manager.h"
+#include "game/game_hub.h"
 #include "vehicle/cart.h"
 #include "vehicle/piece.h"
 
@@ -22,9 +21,8 @@ void MultipleTargetCamera::start() {
 }
 
 void MultipleTargetCamera::Init() {
-  const Scene* scene = gameObject().scene();
-  LevelManager* lm = scene ? scene->findObjectOfType<LevelManager>() : nullptr;
-  for (Cart* cart : {lm ? lm->player.get() : nullptr, lm ? lm->enemy.get() : nullptr})
+  const GameHub* hub = GameHub::current.get();
+  for (Cart* cart : {hub ? hub->playerCart() : nullptr, hub ? hub->enemyCart() : nullptr})
     if (cart && cart->seat) targets.emplace_back(&cart->seat->gameObject());
   Ref<MultipleTargetCamera> self(this);
   engine().system<Tweens>().delayedCall(
@@ -38,7 +36,7 @@ void MultipleTargetCamera::Init() {
 
 namespace {
 bool inArena(const GameObject& seat) {
-  return seat.transform().position().y >= Rider::kFallHeight;
+  return seat.transform().position().y >= GameHub::kFallHeight;
 }
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/timing/scheduler.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
+#include "game/game_hub.h"
 #include "game/game_services.h"
 #include "services/analytics_service.h"
 
@@ -37,7 +37,7 @@ void OfflineEarningsView::CheckGetEarn() {
 }
 
 void OfflineEarningsView::computeOffer() {
-  const GameController* gc = GameController::inst.get();
+  const GameHub* gc = GameHub::current.get();
   earningsLvl = gc ? gc->loadedData.lvlOffline : 0;
   engine().log().info("offline earnings level: " + std::to_string(earningsLvl));
   if (earningsLvl <= 0) return;
@@ -99,7 +99,7 @@ Sequence OfflineEarningsView::saveLastTime() {
 }
 
 void OfflineEarningsView::ClaimBtn() {
-  if (GameController* gc = GameController::inst.get()) gc->AddCoins(rewardCoins);
+  if (GameHub* gc = GameHub::current.get()) gc->AddCoins(rewardCoins);
   storeNow();
   show(coinsParticles, true);
   show(view, false);
@@ -115,7 +115,7 @@ void OfflineEarningsView::TripleCoinRV() {
 
 void OfflineEarningsView::TripleCoinCallback(bool rvWatched) {
   if (!rvWatched) return;
-  if (GameController* gc = GameController::inst.get()) gc->AddCoins(saturatingMul(3, rewardCoins));
+  if (GameHub* gc = GameHub::current.get()) gc->AddCoins(saturatingMul(3, rewardCoins));
   storeNow();
   if (AnalyticsService* a = analyticsOf(engine()))
     a->customEvent("rvWatched", {{"type", std::string("tripleCoinEarnings")}});

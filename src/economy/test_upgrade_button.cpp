@@ -5,7 +5,7 @@
 #include "economy/upgrade_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/input_field.h"
-#include "game/game_controller.h"
+#include "game/game_hub.h"
 #include "game/test_switches.h"
 
 namespace ink {
@@ -33,7 +33,7 @@ void TESTUpgradeButton::awake() {
 
 void TESTUpgradeButton::changed(const std::string& text) {
   const int level = readNumber(text);
-  GameController* gc = GameController::inst.get();
+  GameHub* gc = GameHub::current.get();
   // Only levels the price tables know: 0 (also what any other text reads as) would cost nothing.
   if (level < 1 || level > UpgradeManager::kMaxLevel || !gc || !gc->upgradeManager) return;
   gc->upgradeManager->lvlHealth = level;

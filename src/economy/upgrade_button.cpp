@@ -4,7 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
-#include "game/game_controller.h"
+#include "game/game_hub.h"
 
 namespace ink {
 namespace {
@@ -41,7 +41,7 @@ void UpgradeButton::UpdateData(int lvl, int price) {
   if (RichText* t = levelCaption.get()) t->setText("LVL " + std::to_string(lvl));
   isNeedCoin = false;
   if (RichText* t = priceCaption.get()) t->setText("$" + std::to_string(price));
-  const GameController* gc = GameController::inst.get();
+  const GameHub* gc = GameHub::current.get();
   const int coins = gc ? gc->Coins() : 0;
   if (coins >= price) {
     show(inactiveBG, false);

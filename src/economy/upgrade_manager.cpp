@@ -6,7 +6,7 @@
 #include "engine/timing/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
-#include "game/game_controller.h"
+#include "game/game_hub.h"
 #include "game/game_services.h"
 #include "levels/level_manager.h"
 #include "screens/float_tip_manager.h"
@@ -36,7 +36,7 @@ void UpgradeManager::Init() {
   for (std::vector<int>* table : {&pricesSpeed, &pricesHealth, &pricesOffline})
     for (size_t i = 0; i < table->size(); ++i)
       (*table)[i] = kPricePerLevel * static_cast<int>(i + 1);
-  if (GameController* gc = GameController::inst.get()) {
+  if (GameHub* gc = GameHub::current.get()) {
     lvlInk = gc->loadedData.lvlInk;
     lvlSpeed = gc->loadedData.lvlSpeed;
     lvlHealth = gc->loadedData.lvlHealth;
@@ -101,7 +101,7 @@ void UpgradeManager::UpgradeOffline() {
 }
 
 void UpgradeManager::upgrade(Types type) {
-  GameController* gc = GameController::inst.get();
+  GameHub* gc = GameHub::current.get();
   if (!gc) return;
   const std::optional<int> next = priceOf(type);
   if (!next) {
@@ -122,7 +122,7 @@ void UpgradeManager::upgrade(Types type) {
         UpgradeButton::placementFor(type),
         [self, type](bool watched) {
           UpgradeManager* um = self.get();
-          GameController* g = GameController::inst.get();
+          GameHub* g = GameHub::current.get();
           if (!um || !g) return;
           const bool speed = type == Types::Speed;
           if (!watched) {
@@ -163,7 +163,7 @@ void UpgradeManager::applyEffect(Types type) {
 }
 
 void UpgradeManager::growInkPot() {
-  GameController* gc = GameController::inst.get();
+  GameHub* gc = GameHub::current.get();
   Draw* draw = gc ? gc->drawSystem.get() : nullptr;
   if (!draw) return;
   Tweens& tweens = engine().system<Tweens>();
@@ -188,7 +188,7 @@ void UpgradeManager::growInkPot() {
 }
 
 void UpgradeManager::popWheels() {
-  GameController* gc = GameController::inst.get();
+  GameHub* gc = GameHub::current.get();
   Cart* cart = gc && gc->levelManager ? gc->levelManager->player.get() : nullptr;
   if (!cart) return;
   Tweens& tweens = engine().system<Tweens>();
@@ -209,7 +209,7 @@ void UpgradeManager::popWheels() {
 }
 
 void UpgradeManager::popSeat() {
-  GameController* gc = GameController::inst.get();
+  GameHub* gc = GameHub::current.get();
   Cart* cart = gc && gc->levelManager ? gc->levelManager->player.get() : nullptr;
   if (!cart || !cart->seat) return;
   Ref<Piece> seat = cart->seat;
@@ -230,7 +230,7 @@ void UpgradeManager::setInteractable(bool on) {
 
 void UpgradeManager::AfterUpgrade(bool dontPlayAnim) {
   RefreshButtons();
-  GameController* gc = GameController::inst.get();
+  GameHub* gc = GameHub::current.get();
   if (gc) gc->Save(nullptr);
   if (!dontPlayAnim) {
     if (ParticleSystem* ps = upgradePS.get()) ps->play();

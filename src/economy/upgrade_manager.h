@@ -7,6 +7,7 @@
 #include "engine/core/fields.h"
 #include "engine/render/particle_system.h"
 #include "engine/timing/sequence.h"
+#include "game/save_game.h"
 
 namespace ink {
 
@@ -25,10 +26,10 @@ class UpgradeManager : public ComponentT<UpgradeManager> {
         "playerHpReductionMultiplicator", &UpgradeManager::playerHpReductionMultiplicator);
   }
 
-  /// Entries of each price table: levels 1 to kPriceEntries have a price.
-  static constexpr int kPriceEntries = 10000;
   /// The last level: the table's last price buys it, and nothing is sold past it.
-  static constexpr int kMaxLevel = kPriceEntries + 1;
+  static constexpr int kMaxLevel = SaveGame::kLastLevel;
+  /// Entries of each price table: levels 1 to kPriceEntries have a price.
+  static constexpr int kPriceEntries = kMaxLevel - 1;
 
   Ref<UpgradeButton> btnInk;
   Ref<UpgradeButton> btnSpeed;

@@ -1,17 +1,17 @@
 #include "fight/emoji_bubble.h"
 
 #include "engine/core/engine.h"
-#include "game/game_controller.h"
+#include "game/game_hub.h"
 #include "vehicle/cart.h"
 
 namespace ink {
 
 void EmojiBubble::onEnable() {
-  const GameController* gc = GameController::inst.get();
+  const GameHub* gc = GameHub::current.get();
   if (!gc) return;
-  if (gc->State == GameController::States::gameover)
+  if (gc->State == GameHub::States::gameover)
     Lose();
-  else if (gc->State == GameController::States::win)
+  else if (gc->State == GameHub::States::win)
     Win();
 }
 
@@ -24,7 +24,7 @@ void EmojiBubble::Lose() {
 }
 
 void EmojiBubble::show(const std::vector<std::string>& faces) {
-  const GameController* gc = GameController::inst.get();
+  const GameHub* gc = GameHub::current.get();
   const Cart* enemy = gc ? gc->currEnemy.enemy.get() : nullptr;
   if (enemy && enemy->seat) {
     transform().setParent(&enemy->seat->transform(), true);

@@ -1,26 +1,25 @@
 #include "fight/enemy_controller.h"
 
-#include "economy/upgrade_manager.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/timing/tweens.h"
 #include "fight/player_controller.h"
 #include "game/ab_test_manager.h"
-#include "game/game_controller.h"
-#include "levels/level_manager.h"
+#include "game/game_hub.h"
 #include "vehicle/cart.h"
 
 namespace ink {
 
 void EnemyController::start() {
   cart = gameObject().getComponent<Cart>();
-  GameController* gc = GameController::inst.get();
-  if (gc && gc->levelManager && gc->levelManager->player)
-    playerController = gc->levelManager->player->gameObject().getComponent<PlayerController>();
+  GameHub* gc = GameHub::current.get();
+  if (const Cart* player = gc ? gc->playerCart() : nullptr)
+    playerController = player->gameObject().getComponent<PlayerController>();
   mult = kFightMult;
   const ABTestManager* ab = ABTestManager::instance.get();
-  if (ab && ab->incremental && gc && gc->upgradeManager) {
-    const UpgradeManager& um = *gc->upgradeManager;
+  const std::optional<UpgradeState> up = gc ? gc->upgrades() : std::nullopt;
+  if (ab && ab->incremental && up) {
+    const UpgradeState& um = *up;
     for (Piece* p : gameObject().getComponentsInChildren<Piece>())
       p->SetEnemyHp(um.hpMultiplicator, um.hpReductionMultiplicator);
   }

@@ -2,20 +2,18 @@
 
 #include <cmath>
 
-#include "economy/upgrade_manager.h"
 #include "engine/core/engine.h"
 #include "fight/enemy_controller.h"
 #include "game/ab_test_manager.h"
-#include "game/game_controller.h"
-#include "levels/level_manager.h"
+#include "game/game_hub.h"
 #include "vehicle/cart.h"
 #include "vehicle/wheel_visual.h"
 
 namespace ink {
 
 bool fightRunning() {
-  const GameController* gc = GameController::inst.get();
-  return gc && gc->State == GameController::States::play;
+  const GameHub* gc = GameHub::current.get();
+  return gc && gc->State == GameHub::States::play;
 }
 
 namespace {
@@ -40,15 +38,16 @@ ParticleSystem* smokeOf(const Piece* wheel, bool turn) {
 
 void PlayerController::start() {
   cart = gameObject().getComponent<Cart>();
-  GameController* gc = GameController::inst.get();
-  if (gc && gc->levelManager && gc->levelManager->enemy)
-    enemyController = gc->levelManager->enemy->gameObject().getComponent<EnemyController>();
+  GameHub* gc = GameHub::current.get();
+  if (const Cart* enemy = gc ? gc->enemyCart() : nullptr)
+    enemyController = enemy->gameObject().getComponent<EnemyController>();
   wheels.clear();
   for (WheelVisual* w : gameObject().getComponentsInChildren<WheelVisual>())
     wheels.emplace_back(w);
   const ABTestManager* ab = ABTestManager::instance.get();
-  if (ab && ab->incremental && gc && gc->upgradeManager) {
-    const UpgradeManager& um = *gc->upgradeManager;
+  const std::optional<UpgradeState> up = gc ? gc->upgrades() : std::nullopt;
+  if (ab && ab->incremental && up) {
+    const UpgradeState& um = *up;
     engine().log().info(std::to_string(um.lvlHealth));
     for (Piece* p : gameObject().getComponentsInChildren<Piece>())
       p->SetPlayerHp(um.playerHpMultiplicator, um.playerHpReductionMultiplicator);

@@ -7,9 +7,8 @@
 #include "engine/physics/fixed_joint2d.h"
 #include "engine/timing/tweens.h"
 #include "fight/player_controller.h"
-#include "game/game_controller.h"
+#include "game/game_hub.h"
 #include "game/game_layers.h"
-#include "levels/level_manager.h"
 #include "vehicle/cart.h"
 #include "vehicle/piece.h"
 #include "vehicle/weapon.h"
@@ -17,7 +16,7 @@
 namespace ink {
 
 void Rider::start() {
-  const GameController* gc = GameController::inst.get();
+  const GameHub* gc = GameHub::current.get();
   lm = gc ? gc->levelManager : nullptr;
   seat = gameObject().getComponent<Piece>();
   multiCamera = gameObject().scene()->findObjectOfType<MultipleTargetCamera>(true);
@@ -26,7 +25,7 @@ void Rider::start() {
 void Rider::zoomLater(float seconds, void (MultipleTargetCamera::*zoom)()) {
   // Through the controller's camera, so the fight camera of the scene gets the call.
   engine().system<Tweens>().delayedCall(seconds, [zoom] {
-    GameController* gc = GameController::inst.get();
+    GameHub* gc = GameHub::current.get();
     if (MultipleTargetCamera* cam = gc ? gc->multiCamera.get() : nullptr) (cam->*zoom)();
   });
 }
@@ -42,7 +41,7 @@ void Rider::update() {
   else if (cooldown > 0)
     cooldown -= engine().time().deltaTime();
   if (transform().position().y >= kFallHeight || !fightRunning()) return;
-  GameController& gc = *GameController::inst;
+  GameHub& gc = *GameHub::current;
   if (isEnemy) {
     gc.Win();
     zoomLater(kFallWinZoomDelay, &MultipleTargetCamera::VictoryFallZoom);
@@ -76,7 +75,7 @@ void Rider::groundContact() {
       ps->play();
     }
   looseFromCart();
-  GameController& gc = *GameController::inst;
+  GameHub& gc = *GameHub::current;
   if (isEnemy) {
     engine().log().info("WIN!");
     gc.Win();
@@ -91,18 +90,19 @@ void Rider::groundContact() {
 void Rider::strike(Piece* striker) {
   cooldown = kCooldown;
   if (ParticleSystem* ps = bloodPS.get()) ps->play();
-  GameController& gc = *GameController::inst;
-  const LevelManager* levels = lm.get();
+  GameHub& gc = *GameHub::current;
+  // The carts as the level manager placed them; none when the rider found no level manager.
+  const bool placed = static_cast<bool>(lm);
   const Cart* loser = nullptr;
   if (isEnemy) {
     engine().log().info("headshot WIN!");
     if (striker && striker->collideCritical) striker->collideCritical->play();
     gc.Win();
-    loser = levels ? levels->enemy.get() : nullptr;
+    loser = placed ? gc.enemyCart() : nullptr;
   } else {
     engine().log().info("headshot LOSE!");
     gc.Lose();
-    loser = levels ? levels->player.get() : nullptr;
+    loser = placed ? gc.playerCart() : nullptr;
   }
   zoomLater(kZoomDelay, &MultipleTargetCamera::VictoryZoom);
   if (loser)

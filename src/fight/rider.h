@@ -3,6 +3,7 @@
 #include "engine/core/fields.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/particle_system.h"
+#include "game/game_hub.h"
 
 namespace ink {
 
@@ -23,7 +24,7 @@ class Rider : public ComponentT<Rider> {
   static constexpr int kStrikeLayerA = 11;
   static constexpr int kStrikeLayerB = 12;
   /// Below this world height, in world units, a rider has fallen out of the arena.
-  static constexpr float kFallHeight = -5;
+  static constexpr float kFallHeight = GameHub::kFallHeight;
   /// Seconds after a ground contact during which no strike counts.
   static constexpr float kCooldown = 0.2f;
   /// Real seconds from the end of a fight to the camera's framing.

@@ -3,18 +3,33 @@
 #include <algorithm>
 #include <limits>
 
-#include "economy/upgrade_manager.h"
 #include "engine/base/saturating.h"
-#include "vehicle/cart.h"
 
 namespace ink {
 
-// Cart references mean nothing in a later run: they are stored in the empty form and read back
-// as none.
+namespace {
+// Cart references mean nothing in a later run: they are stored in the empty form and only that
+// (or null) reads back, as none. So the saved game never needs to know what a cart is.
+struct LiveCartRef {
+  static void write(const Ref<Cart>& ref, json::Out out) {
+    json::Codec<Ref<Cart>>::write(ref, out);
+  }
+  static bool read(json::In in, Ref<Cart>& ref, json::Reader& r) {
+    GameObject* target = nullptr;
+    if (!detail::refTarget(in, r, target)) return false;
+    if (target) return r.fail("a cart reference is not kept between runs; expected null");
+    ref.reset();
+    return true;
+  }
+};
+}  // namespace
+
 void PairPlayerEnemy::describe(Fields<PairPlayerEnemy>& f) {
-  f("playerIndex", &PairPlayerEnemy::playerIndex)("player", &PairPlayerEnemy::player)(
-      "enemy", &PairPlayerEnemy::enemy)("enemyName", &PairPlayerEnemy::enemyName)(
-      "enemyIndex", &PairPlayerEnemy::enemyIndex)("flag", &PairPlayerEnemy::flag);
+  f("playerIndex", &PairPlayerEnemy::playerIndex)
+      .with<LiveCartRef>("player", &PairPlayerEnemy::player)
+      .with<LiveCartRef>("enemy", &PairPlayerEnemy::enemy)(
+          "enemyName", &PairPlayerEnemy::enemyName)("enemyIndex", &PairPlayerEnemy::enemyIndex)(
+          "flag", &PairPlayerEnemy::flag);
 }
 
 void SaveGame::describe(Fields<SaveGame>& f) {
@@ -30,7 +45,7 @@ std::vector<std::string> SaveGame::keepInRange() {
     int SaveGame::*field;
     int lowest, highest;
   };
-  constexpr int kLevels = UpgradeManager::kMaxLevel;
+  constexpr int kLevels = kLastLevel;
   const Range ranges[] = {
       {"Coins", &SaveGame::Coins, 0, std::numeric_limits<int>::max()},
       {"gamesWin", &SaveGame::gamesWin, 0, kMaxGames},

@@ -37,6 +37,8 @@ struct SaveGame {
   /// The most fights `gamesWin` and `gamesPlayed` count: beyond any player, and far enough below
   /// the int range that sums such as gamesWin + 10 in the rank display stay exact.
   static constexpr int kMaxGames = 1'000'000'000;
+  /// The last level of each upgrade: the upgrades sell nothing past it.
+  static constexpr int kLastLevel = 10'001;
 
   int Coins = 0;
   bool muted = false;

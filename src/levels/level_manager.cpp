@@ -12,7 +12,7 @@
 #include "engine/timing/tweens.h"
 #include "engine/ui/world_text.h"
 #include "fight/rider.h"
-#include "game/game_controller.h"
+#include "game/game_hub.h"
 #include "game/game_services.h"
 #include "levels/boss.h"
 #include "levels/template_cart.h"
@@ -72,7 +72,7 @@ void LevelManager::awake() {
 }
 
 void LevelManager::Init() {
-  GameController* gc = GameController::inst.get();
+  GameHub* gc = GameHub::current.get();
   if (!gc) return;
   Engine& eng = engine();
   if (blueprints.empty() || arenas.empty()) {
@@ -235,7 +235,7 @@ void LevelManager::scaleEnemy(GameObject& thumb) {
 }
 
 void LevelManager::OnStartFight() {
-  if (GameController* gc = GameController::inst.get()) gc->State = GameController::States::play;
+  if (GameHub* gc = GameHub::current.get()) gc->State = GameHub::States::play;
   if (player) player->Activate();
   if (enemy) enemy->Activate();
   if (enemyThumb) engine().destroy(*enemyThumb);

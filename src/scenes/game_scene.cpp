@@ -4,6 +4,7 @@
 
 #include "camera/camera_point.h"
 #include "camera/multiple_target_camera.h"
+#include "controller/game_controller.h"
 #include "economy/offline_earnings_view.h"
 #include "economy/upgrade_manager.h"
 #include "engine/audio/audio_system.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
 #include "game/ab_test_manager.h"
-#include "game/game_controller.h"
 #include "levels/level_manager.h"
 #include "scenes/game_screens.h"
 #include "scenes/game_ui_kit.h"

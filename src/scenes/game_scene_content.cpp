@@ -8,6 +8,7 @@
 #include "camera/matrix_blender.h"
 #include "camera/multiple_target_camera.h"
 #include "camera/perspective_switcher.h"
+#include "controller/game_controller.h"
 #include "engine/core/engine.h"
 #include "engine/core/resources.h"
 #include "engine/physics/box_collider2d.h"
@@ -27,14 +28,13 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/world_text.h"
 #include "fight/cannon_launcher_script.h"
-#include "fight/coin.h"
 #include "fight/emoji_bubble.h"
-#include "game/game_controller.h"
 #include "game/game_layers.h"
 #include "levels/level_manager.h"
 #include "levels/template_cart.h"
 #include "scenes/game_ui_kit.h"
 #include "screens/ui_manager.h"
+#include "vehicle/coin.h"
 #include "vehicle/draw.h"
 
 namespace ink {

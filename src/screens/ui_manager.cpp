@@ -7,8 +7,8 @@
 #include "engine/core/engine.h"
 #include "engine/render/animation_trigger.h"
 #include "engine/timing/tweens.h"
-#include "game/game_controller.h"
 #include "game/game_data.h"
+#include "game/game_hub.h"
 #include "game/game_services.h"
 #include "services/analytics_service.h"
 #include "services/publisher_service.h"
@@ -72,7 +72,7 @@ int UIManager::RankValue(int wins) {
 }
 
 Color UIManager::RankColor(int wins) {
-  GameController* gc = GameController::inst.get();
+  GameHub* gc = GameHub::current.get();
   if (!gc || gc->rankColors.empty()) return {1, 1, 1, 1};
   const size_t entry = wins >= 310 ? 7 : static_cast<size_t>(std::max(wins, 0) / 40);
   return gc->rankColors[std::min(entry, gc->rankColors.size() - 1)];
@@ -92,7 +92,7 @@ bool UIManager::videoOffer(const char* placement) const {
 }
 
 void UIManager::start() {
-  if (GameController* gc = GameController::inst.get()) {
+  if (GameHub* gc = GameHub::current.get()) {
     if (gc->dataLoaded) {
       onDataLoadedStep();
     } else {
@@ -136,7 +136,7 @@ void UIManager::start() {
 }
 
 void UIManager::onDataLoadedStep() {
-  GameController* gc = GameController::inst.get();
+  GameHub* gc = GameHub::current.get();
   if (gc && (gc->loadedData.gamesWin + 1) % 10 == 0) {
     show(draw_bossBanner, true);
     show(play_bossBanner, true);
@@ -167,7 +167,7 @@ void UIManager::DisallowFight() {
   show(draw_restartBtn, false);
   show(btnRVCannon, videoOffer(MyAD::Names::Video_AddCannon));
   HideCannonPromo();
-  GameController* gc = GameController::inst.get();
+  GameHub* gc = GameHub::current.get();
   show(upgradePanel, gc && gc->dataLoaded && gc->loadedData.gamesWin > 0);
 }
 
@@ -200,7 +200,7 @@ void UIManager::OnWin() {
 }
 
 Sequence UIManager::WaitAndShowWin() {
-  GameController* gc = GameController::inst.get();
+  GameHub* gc = GameHub::current.get();
   const int g = gc ? gc->loadedData.gamesWin : 0;
   co_await waitSeconds(1);
   show(WinLayer, true);
@@ -249,7 +249,7 @@ void UIManager::TripleCoinRV() {
 void UIManager::TripleCoinCallback(bool rvWatched) {
   if (!rvWatched) return;
   needPlaqueLevelWin = false;
-  if (GameController* gc = GameController::inst.get()) gc->SetExtraCoins(2);
+  if (GameHub* gc = GameHub::current.get()) gc->SetExtraCoins(2);
   show(win_tripleCoinParticles, true);
   show(win_RvButtons, false);
   if (AnalyticsService* a = analyticsOf(engine()))
@@ -285,7 +285,7 @@ void UIManager::ResetRV() {
   Ref<UIManager> self(this);
   MyAD::OpenVideo(MyAD::Names::Video_Reset, [self](bool watched) {
     if (!watched || !self) return;
-    if (GameController* gc = GameController::inst.get()) gc->Restart();
+    if (GameHub* gc = GameHub::current.get()) gc->Restart();
     if (AnalyticsService* a = analyticsOf(self->engine()))
       a->customEvent("rvWatched", {{"type", std::string("reroll")}});
   });
@@ -353,7 +353,7 @@ void UIManager::UpdateScoreVisual(int amount) {
 void UIManager::UpdateCoinsVisual(int amount) {
   if (DrawLayer && draw_moneyCaption) draw_moneyCaption->setText(std::to_string(amount));
   if (GameplayLayer && play_moneyCaption) play_moneyCaption->setText(std::to_string(amount));
-  GameController* gc = GameController::inst.get();
+  GameHub* gc = GameHub::current.get();
   const int current = gc ? gc->Coins() : 0;
   if (!WinLayer || saturatingAdd(current, 10) >= amount) return;
   // Each roll drives its own buffer; a later roll does not stop an earlier one.

@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/game_controller.h"
+#include "game/game_hub.h"
 #include "vehicle/cart.h"
 #include "vehicle/draw.h"
 #include "vehicle/pointer_world.h"
@@ -35,7 +35,7 @@ void Draggable::update() {
 
 void Draggable::dragTo(const Vec3& p) {
   transform().setPosition(p);
-  const GameController* gc = GameController::inst.get();
+  const GameHub* gc = GameHub::current.get();
   const Draw* draw = gc ? gc->drawSystem.get() : nullptr;
   if (!draw || !draw->cart) return;
   if (!cart) cart = draw->cart;

@@ -10,7 +10,7 @@
 #include "engine/timing/tweens.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
+#include "game/game_hub.h"
 #include "screens/ui_manager.h"
 #include "vehicle/cart.h"
 #include "vehicle/draggable.h"
@@ -94,7 +94,7 @@ void Draw::Init() {
       p->checkbox->transform().setRotation(kQuatIdentity);
     }
   }
-  const GameController* gc = GameController::inst.get();
+  const GameHub* gc = GameHub::current.get();
   const int lvlInk = gc ? gc->loadedData.lvlInk : 1;
   const float capacity = inkStart + inkStep * static_cast<float>(lvlInk - 1);
   if (inkPot) {
@@ -106,10 +106,10 @@ void Draw::Init() {
 }
 
 void Draw::update() {
-  GameController* gc = GameController::inst.get();
+  GameHub* gc = GameHub::current.get();
   if (!gc) return;
   const bool onControl = gc->isUIClicked();
-  if (gc->State != GameController::States::draw) return;
+  if (gc->State != GameHub::States::draw) return;
   Input& in = engine().input();
   if (!onControl) sample(in);
   // A release ends the stroke wherever it lands, on a control as well: otherwise its ink is
@@ -155,7 +155,7 @@ void Draw::stepStroke(const Vec3& c) {
   if (d < kStartInk) {
     line->addPosition(c);
     spend();
-    if (GameController* gc = GameController::inst.get()) gc->HideDrawTutor();
+    if (GameHub* gc = GameHub::current.get()) gc->HideDrawTutor();
     return;
   }
   // Whole steps of drawStep from the last point, the first repeating it; the rest of the gap
@@ -292,7 +292,7 @@ void Draw::FinalizeDraw(bool interrupt) {
         // A stroke begun since has the line now: it is not this call's to empty.
         if (self && self->line && self->strokes_ == strokeNumber) self->line->clear();
         if (!offerFight) return;
-        if (GameController* gc = GameController::inst.get()) gc->AllowFight();
+        if (GameHub* gc = GameHub::current.get()) gc->AllowFight();
       },
       true, this);
   CheckJoints();

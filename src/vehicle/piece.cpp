@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "economy/upgrade_manager.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
@@ -13,12 +12,11 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/timing/tweens.h"
-#include "fight/coin.h"
 #include "game/ab_test_manager.h"
-#include "game/game_controller.h"
+#include "game/game_hub.h"
 #include "game/game_layers.h"
-#include "levels/level_manager.h"
 #include "vehicle/cart.h"
+#include "vehicle/coin.h"
 #include "vehicle/piece_visual.h"
 #include "vehicle/weapon.h"
 
@@ -87,8 +85,9 @@ void Piece::UpdateVisual() {
   if (visuals.size() < 2) return;
   for (const Ref<GameObject>& v : visuals)
     if (v && v->activeSelf()) v->setActive(false);
-  const GameController* gc = GameController::inst.get();
-  const int lvlHealth = gc && gc->upgradeManager ? gc->upgradeManager->lvlHealth : 1;
+  const GameHub* gc = GameHub::current.get();
+  const std::optional<UpgradeState> up = gc ? gc->upgrades() : std::nullopt;
+  const int lvlHealth = up ? up->lvlHealth : 1;
   const size_t index =
       std::min(static_cast<size_t>(std::max(lvlHealth, 0) / 2), visuals.size() - 1);
   if (GameObject* v = visuals[index].get()) {
@@ -130,8 +129,8 @@ void Piece::recolour() {
 void Piece::breakApart() {
   damage = 0;
   alive = false;
-  const GameController* gc = GameController::inst.get();
-  if (cart && gc && gc->levelManager && cart == gc->levelManager->enemy) {
+  const GameHub* gc = GameHub::current.get();
+  if (cart && gc && cart == gc->enemyCart()) {
     realTimeLater(*this, kCoinDelay, &Piece::Monetize);
   }
   gameObject().setLayer(GameLayers::DeadParts);
@@ -163,12 +162,13 @@ void Piece::onCollisionEnter2D(const Collision2D& collision) {
 
 namespace {
 int winSteps() {
-  const GameController* gc = GameController::inst.get();
+  const GameHub* gc = GameHub::current.get();
   return gc ? gc->loadedData.gamesWin / 5 : 0;
 }
-int upgradeLevel(int UpgradeManager::*level) {
-  const GameController* gc = GameController::inst.get();
-  return gc && gc->upgradeManager ? (*gc->upgradeManager).*level : 1;
+int upgradeLevel(int UpgradeState::*level) {
+  const GameHub* gc = GameHub::current.get();
+  const std::optional<UpgradeState> up = gc ? gc->upgrades() : std::nullopt;
+  return up ? (*up).*level : 1;
 }
 // As short as reads back the same float: 140, 120.5.
 std::string shortNumber(float v) {
@@ -187,7 +187,7 @@ void Piece::SetEnemyHp(int hpMultiplicator, int hpReductionMultiplicator) {
   const float w = static_cast<float>(winSteps());
   const float m = static_cast<float>(hpMultiplicator),
               r = static_cast<float>(hpReductionMultiplicator);
-  const float speed = static_cast<float>(upgradeLevel(&UpgradeManager::lvlSpeed));
+  const float speed = static_cast<float>(upgradeLevel(&UpgradeState::lvlSpeed));
   setHp(hp + ((m / 100) * (hp * w) - (r / 100) * (hp * speed)), "enemy");
 }
 
@@ -195,18 +195,18 @@ void Piece::SetPlayerHp(int hpMultiplicator, int hpReductionMultiplicator) {
   const float w = static_cast<float>(winSteps());
   const float m = static_cast<float>(hpMultiplicator),
               r = static_cast<float>(hpReductionMultiplicator);
-  const float health = static_cast<float>(upgradeLevel(&UpgradeManager::lvlHealth));
+  const float health = static_cast<float>(upgradeLevel(&UpgradeState::lvlHealth));
   setHp(hp + ((m / 100) * (hp * health) - (r / 100) * (hp * w)), "player");
 }
 
 void Piece::Monetize() {
-  const GameController* gc = GameController::inst.get();
+  const GameHub* gc = GameHub::current.get();
   if (!gc) return;
   const int wins = gc->loadedData.gamesWin;
   const ABTestManager* ab = ABTestManager::instance.get();
   const bool coinFight = (wins + 1) % 10 == 0 && wins > 0;
   if (!coinFight && !(ab && ab->coins)) return;
-  const GameObject* coinTemplate = gc->levelManager ? gc->levelManager->coin.get() : nullptr;
+  const GameObject* coinTemplate = gc->coinTemplate();
   if (!coinTemplate) return;
   GameObject& copy = gameObject().scene()->instantiate(*coinTemplate, transform().position(),
                                                        transform().rotation());

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "economy/upgrade_manager.h"
 #include "engine/core/game_object.h"
-#include "game/game_controller.h"
+#include "game/game_hub.h"
 #include "game/game_layers.h"
 
 namespace ink {
@@ -19,8 +18,9 @@ void WheelVisual::UpdateVisuals() {
   for (auto* list : {&tireVisuals, &rimVisuals})
     for (const Ref<GameObject>& v : *list)
       if (v && v->activeSelf()) v->setActive(false);
-  const GameController* gc = GameController::inst.get();
-  const int level = std::max(gc && gc->upgradeManager ? gc->upgradeManager->lvlSpeed : 1, 0);
+  const GameHub* gc = GameHub::current.get();
+  const std::optional<UpgradeState> up = gc ? gc->upgrades() : std::nullopt;
+  const int level = std::max(up ? up->lvlSpeed : 1, 0);
   const int tires = static_cast<int>(tireVisuals.size());
   const int rims = static_cast<int>(rimVisuals.size());
   // Past the last tire the last one stays, rather than reading beyond the list.

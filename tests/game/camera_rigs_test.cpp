@@ -46,10 +46,12 @@ class RigWorld : public test::VehicleWorld {
     player = &cart("PlayerCart", {0, 1, 0});
     enemy = &cart("EnemyCart", {10, 1, 0});
     frames(1);
-    // Placed after the controller's start, which would set a fight up on a level manager.
+    // Placed after the controller's start, which would set a fight up on a level manager; so the
+    // controller is handed it, as its start would have found it.
     lm = &scene().createObject("LevelManager").addComponent<LevelManager>();
     lm->player = player;
     lm->enemy = enemy;
+    gc->levelManager = lm;
   }
 
   Cart& cart(const std::string& name, Vec3 seatAt) {

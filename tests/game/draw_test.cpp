@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "controller/game_controller.h"
 #include "engine/base/log.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
 #include "vehicle/draggable.h"
 #include "vehicle/draw.h"
 #include "vehicle/weapon.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "controller/game_controller.h"
 #include "engine/core/resources.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/game_controller.h"
 #include "game_fixture.h"
 #include "levels/level_manager.h"
 #include "vehicle/cart.h"

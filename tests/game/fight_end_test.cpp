@@ -7,10 +7,10 @@
 #include "engine/physics/collision2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "fight/cannon_launcher_script.h"
-#include "fight/coin.h"
 #include "fight/emoji_bubble.h"
 #include "fight/spear_hit.h"
 #include "fight_fixture.h"
+#include "vehicle/coin.h"
 
 namespace ink {
 namespace {

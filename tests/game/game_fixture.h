@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "controller/game_controller.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "game/game_app.h"
-#include "game/game_controller.h"
 #include "game/test_switches.h"
 #include "scenes/scenes.h"
 #include "screens/float_tip.h"

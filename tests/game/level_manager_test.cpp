@@ -3,12 +3,12 @@
 #include <optional>
 
 #include "camera/camera_point.h"
+#include "controller/game_controller.h"
 #include "engine/base/random.h"
 #include "engine/core/resources.h"
 #include "engine/timing/tweens.h"
 #include "engine/ui/world_text.h"
 #include "fight/rider.h"
-#include "game/game_controller.h"
 #include "levels/boss.h"
 #include "levels/level_manager.h"
 #include "support/temp_dir.h"

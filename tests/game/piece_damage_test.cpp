@@ -4,8 +4,8 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
 #include "engine/render/particle_system.h"
-#include "fight/coin.h"
 #include "fight_fixture.h"
+#include "vehicle/coin.h"
 
 namespace ink {
 namespace {

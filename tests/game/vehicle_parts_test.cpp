@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "controller/game_controller.h"
 #include "economy/upgrade_manager.h"
 #include "engine/base/log.h"
 #include "engine/render/particle_system.h"
-#include "game/game_controller.h"
 #include "game/game_layers.h"
 #include "vehicle/draggable.h"
 #include "vehicle/piece_visual.h"

@@ -23,7 +23,7 @@ std::string lines(const std::vector<std::string>& v) {
   return out;
 }
 
-TEST(SourceLayers, EngineAndServicesIncludeOnlyLowerLevels) {
+TEST(SourceLayers, EveryFolderIncludesOnlyLowerLevels) {
   const FolderGraph graph = readFolderGraph(fs::path(INK_SOURCE_DIR) / "src");
   std::cout << "Folders under src/ and the folders they include (how many includes):\n"
             << graph.describe();

@@ -321,16 +321,20 @@ class Fields {
   explicit Fields(FieldList& list) : list_(list) {}
   template <class M, class C>
   requires std::is_base_of_v<C, T> Fields& operator()(std::string name, M C::*member) {
-    using Codec = json::Codec<M>;
+    return with<json::Codec<M>>(std::move(name), member);
+  }
+  /// A member written and read by Codec instead of json::Codec<M>.
+  template <class Codec, class M, class C>
+  requires std::is_base_of_v<C, T> Fields& with(std::string name, M C::*member) {
     Field field{std::move(name),
                 [member](const void* object, json::Out out) {
                   Codec::write(static_cast<const T*>(object)->*member, out);
                 },
                 [member](json::In in, void* object, json::Reader& r) {
-                  return r.read(in, static_cast<T*>(object)->*member);
+                  return Codec::read(in, static_cast<T*>(object)->*member, r);
                 },
                 nullptr, nullptr};
-    if constexpr (json::detail::Remappable<M>) {
+    if constexpr (requires(M & v, const RefRemap& map) { Codec::remap(v, map); }) {
       field.remap = [member](void* object, const RefRemap& map) {
         Codec::remap(static_cast<T*>(object)->*member, map);
       };

@@ -46,7 +46,8 @@ class Ref {
   }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
-  explicit operator bool() const { return get() != nullptr; }
+  // Without get(): a Ref to a type only declared here can still be tested.
+  explicit operator bool() const { return anchor_ && anchor_->object; }
 
   /// The referenced object as another type, or an empty Ref when it is not one.
   template <class U>

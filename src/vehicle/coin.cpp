@@ -1,12 +1,12 @@
-#include "fight/coin.h"
+#include "vehicle/coin.h"
 
 #include "engine/core/engine.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
 #include "engine/timing/tweens.h"
-#include "game/game_controller.h"
+#include "game/game_hub.h"
 #include "game/game_layers.h"
-#include "levels/level_manager.h"
+#include "vehicle/cart.h"
 
 namespace ink {
 
@@ -28,8 +28,8 @@ void Coin::PickUp() {
   pickedUp_.value = true;
   for (Collider2D* c : gameObject().getComponents<Collider2D>())
     engine().destroy(*c);
-  const GameController* gc = GameController::inst.get();
-  const Cart* player = gc && gc->levelManager ? gc->levelManager->player.get() : nullptr;
+  const GameHub* gc = GameHub::current.get();
+  const Cart* player = gc ? gc->playerCart() : nullptr;
   // The seat where it is now; the coin does not chase it.
   const Vec3 target =
       player && player->seat ? player->seat->transform().position() : transform().position();
@@ -38,7 +38,7 @@ void Coin::PickUp() {
     Coin* coin = self.get();
     if (!coin) return;
     coin->gameObject().setActive(false);
-    if (GameController* g = GameController::inst.get()) g->AddCoins(1);
+    if (GameHub* g = GameHub::current.get()) g->AddCoins(1);
   });
 }
 

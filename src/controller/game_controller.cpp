@@ -1,4 +1,4 @@
-#include "game/game_controller.h"
+#include "controller/game_controller.h"
 
 #include <algorithm>
 
@@ -40,24 +40,6 @@ std::string format3(const PairPlayerEnemy& e) {
 }
 }  // namespace
 
-int GameController::OnDataLoaded::add(Handler h) {
-  handlers_.emplace_back(nextId_, std::move(h));
-  return nextId_++;
-}
-
-void GameController::OnDataLoaded::remove(int id) {
-  handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
-                                 [id](const auto& p) { return p.first == id; }),
-                  handlers_.end());
-}
-
-void GameController::OnDataLoaded::invoke() const {
-  // A copy: a handler may unsubscribe while the notification runs.
-  const auto handlers = handlers_;
-  for (const auto& [id, h] : handlers)
-    if (h) h();
-}
-
 void GameController::log(const std::string& line) {
   engine().log().info(line);
 }
@@ -69,6 +51,7 @@ void GameController::awake() {
     return;
   }
   inst = this;
+  current = this;
 }
 
 void GameController::start() {
@@ -470,6 +453,35 @@ void GameController::PostprocessPrefab() {
   }
   root.addComponent<EnemyController>();
   if (PlayerController* pc = root.getComponent<PlayerController>()) root.removeComponent(*pc);
+}
+
+}  // namespace ink
+
+namespace ink {
+
+std::optional<UpgradeState> GameController::upgrades() const {
+  const UpgradeManager* um = upgradeManager.get();
+  if (!um) return std::nullopt;
+  return UpgradeState{um->lvlInk,
+                      um->lvlSpeed,
+                      um->lvlHealth,
+                      um->lvlOffline,
+                      um->hpMultiplicator,
+                      um->playerHpMultiplicator,
+                      um->hpReductionMultiplicator,
+                      um->playerHpReductionMultiplicator};
+}
+
+Cart* GameController::playerCart() const {
+  return levelManager ? levelManager->player.get() : nullptr;
+}
+
+Cart* GameController::enemyCart() const {
+  return levelManager ? levelManager->enemy.get() : nullptr;
+}
+
+const GameObject* GameController::coinTemplate() const {
+  return levelManager ? levelManager->coin.get() : nullptr;
 }
 
 }  // namespace ink

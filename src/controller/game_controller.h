@@ -1,23 +1,16 @@
 #pragma once
 
-#include <functional>
-#include <vector>
+#include <optional>
 
 #include "engine/core/fields.h"
+#include "game/game_hub.h"
 #include "game/save_game.h"
 
 namespace ink {
 
-class Draw;
-class LevelManager;
-class MultipleTargetCamera;
-class PerspectiveSwitcher;
-class UIManager;
-class UpgradeManager;
-
 /// The hub of one fight: loads the saved game, has the level set up, keeps the coins and the
 /// state, starts the fight, books the result and leaves by reloading the scene.
-class GameController : public ComponentT<GameController> {
+class GameController : public ComponentT<GameController, GameHub> {
  public:
   static constexpr const char* kTypeName = "GameController";
   static void describe(Fields<GameController>& f) {
@@ -31,59 +24,28 @@ class GameController : public ComponentT<GameController> {
   static constexpr const char* kSaveKey = "MySettings";
   static Ref<GameController> inst;
 
-  enum class States { start = 0, play = 1, gameover = 2, win = 3, draw = 4, settings = 5 };
-
-  /// Subscribers to the data-loaded notification, called in order of subscription.
-  class OnDataLoaded {
-   public:
-    using Handler = std::function<void()>;
-    int add(Handler h);
-    void remove(int id);
-    bool empty() const { return handlers_.empty(); }
-    void invoke() const;
-
-   private:
-    std::vector<std::pair<int, Handler>> handlers_;
-    int nextId_ = 1;
-  };
-
-  std::vector<Color> rankColors;
   Ref<GameObject> tutorialObject;
-  States State = States::draw;
-  SaveGame loadedData;
-  Ref<Draw> drawSystem;
-  Ref<LevelManager> levelManager;
-  Ref<UpgradeManager> upgradeManager;
-  Ref<PerspectiveSwitcher> perspectiveSwitcher;
-  Ref<MultipleTargetCamera> multiCamera;
   bool UIClicked = false;
-  PairPlayerEnemy currEnemy;
-  bool dataLoaded = false;
   Ref<GameObject> emojiBubble;
   /// The object of the drawing screen's camera.
   Ref<GameObject> drawingCamera;
-  Ref<UIManager> uiManager;
-  OnDataLoaded onDataLoaded;
   int score = 0;
-  int coins = 0;
 
-  int Coins() const { return coins; }
-  /// Shows, stores, logs and saves a new coin count.
-  void Coins(int value);
-  /// Coins = Coins + amount, held at the largest count rather than wrapping.
-  void AddCoins(int amount);
+  using GameHub::Coins;
+  void Coins(int value) override;
+  void AddCoins(int amount) override;
   int Score() const { return score; }
   void Score(int value);
 
-  void Win();
-  void Lose();
-  void SetExtraCoins(int multiplier);
-  void AllowFight();
-  void HideDrawTutor();
+  void Win() override;
+  void Lose() override;
+  void SetExtraCoins(int multiplier) override;
+  void AllowFight() override;
+  void HideDrawTutor() override;
   void StartFight();
   void StartGame();
   void NextLevel();
-  void Restart();
+  void Restart() override;
   void RestartFight();
   void RestartSameOpponent();
   void RestartSkipOpponent();
@@ -92,14 +54,17 @@ class GameController : public ComponentT<GameController> {
   void RestartAfterLose();
   void RewardedRestart();
   void ShowCohorts();
-  bool isUIClicked();
+  bool isUIClicked() override;
   void BeforePutPrefab();
   void AfterPutPrefab();
   void PostprocessPrefab();
 
   void Load();
-  /// Saves the game; with an opponent (always currEnemy itself) it is kept for the next fight.
-  void Save(const PairPlayerEnemy* enemyData);
+  void Save(const PairPlayerEnemy* enemyData) override;
+  std::optional<UpgradeState> upgrades() const override;
+  Cart* playerCart() const override;
+  Cart* enemyCart() const override;
+  const GameObject* coinTemplate() const override;
 
  protected:
   void awake() override;
