@@ -8,7 +8,6 @@
 #include "engine/ui/slider.h"
 #include "game/game_hub.h"
 #include "game/game_services.h"
-#include "levels/level_manager.h"
 #include "screens/float_tip_manager.h"
 #include "screens/ui_manager.h"
 #include "services/analytics_service.h"
@@ -189,7 +188,7 @@ void UpgradeManager::growInkPot() {
 
 void UpgradeManager::popWheels() {
   GameHub* gc = GameHub::current.get();
-  Cart* cart = gc && gc->levelManager ? gc->levelManager->player.get() : nullptr;
+  Cart* cart = gc ? gc->playerCart() : nullptr;
   if (!cart) return;
   Tweens& tweens = engine().system<Tweens>();
   for (size_t i = 0; i < cart->wheels.size(); ++i) {
@@ -210,7 +209,7 @@ void UpgradeManager::popWheels() {
 
 void UpgradeManager::popSeat() {
   GameHub* gc = GameHub::current.get();
-  Cart* cart = gc && gc->levelManager ? gc->levelManager->player.get() : nullptr;
+  Cart* cart = gc ? gc->playerCart() : nullptr;
   if (!cart || !cart->seat) return;
   Ref<Piece> seat = cart->seat;
   Tweens& tweens = engine().system<Tweens>();
