@@ -1,5 +1,7 @@
 // Draws the game's interface pictures from code (rank icons, flags, coin, boss banner) and writes
 // them as small PNGs:  inkcart_art OUTPUT_FOLDER
+// With --icons it draws the desktop icon instead, one inkcart.png per size in SIZE/ folders:
+//   inkcart_art --icons OUTPUT_FOLDER
 // Shapes are signed distance fields, so every edge is antialiased at any size.
 #include <algorithm>
 #include <array>
@@ -81,6 +83,12 @@ class Canvas {
 };
 
 // Distance functions.
+// The distance to the segment from (ax, ay) to (bx, by), less half its width.
+float stroke(float x, float y, float ax, float ay, float bx, float by, float width) {
+  const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+  const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+  return std::hypot(px - dx * t, py - dy * t) - width / 2;
+}
 float circle(float x, float y, float cx, float cy, float r) {
   return std::hypot(x - cx, y - cy) - r;
 }
@@ -248,11 +256,52 @@ bool bossBanner(const std::filesystem::path& out) {
   return cv.save(out / "boss_banner.png");
 }
 
+// The desktop icon: an ink-drawn cart with its lance on a sheet of paper.
+bool appIcon(const std::filesystem::path& out, int size) {
+  Canvas cv(size, size);
+  const Rgba ink{0.13f, 0.16f, 0.32f, 1};
+  cv.fill([](float x, float y) { return box(x, y, 0, -0.02f, 0.92f, 0.92f, 0.22f); },
+          Rgba{0, 0, 0, 0.25f});
+  cv.fill([](float x, float y) { return box(x, y, 0, 0.02f, 0.9f, 0.9f, 0.2f); },
+          [](float, float y) {
+            return mix(Rgba{0.93f, 0.89f, 0.80f, 1}, Rgba{1, 0.98f, 0.93f, 1}, (y + 1) / 2);
+          });
+  // The board's ground line.
+  cv.fill([](float x, float y) { return stroke(x, y, -0.75f, -0.62f, 0.75f, -0.62f, 0.04f); },
+          Rgba{0.55f, 0.5f, 0.42f, 1});
+  // The drawn frame: a plank from wheel to wheel and a post to the seat.
+  cv.fill([](float x, float y) { return stroke(x, y, -0.5f, -0.28f, 0.42f, -0.28f, 0.13f); }, ink);
+  cv.fill([](float x, float y) { return stroke(x, y, -0.28f, -0.28f, -0.2f, 0.12f, 0.11f); }, ink);
+  // The lance, rising to the front.
+  cv.fill([](float x, float y) { return stroke(x, y, -0.22f, 0.1f, 0.8f, 0.42f, 0.07f); },
+          Rgba{0.85f, 0.25f, 0.2f, 1});
+  // The rider: a seat block and a head.
+  cv.fill([](float x, float y) { return box(x, y, -0.2f, 0.2f, 0.13f, 0.1f, 0.04f); },
+          Rgba{0.22f, 0.5f, 0.95f, 1});
+  cv.fill([](float x, float y) { return circle(x, y, -0.2f, 0.42f, 0.12f); },
+          Rgba{1, 0.82f, 0.6f, 1});
+  for (float wx : {-0.45f, 0.37f}) {
+    cv.fill([wx](float x, float y) { return circle(x, y, wx, -0.42f, 0.19f); }, ink);
+    cv.fill([wx](float x, float y) { return circle(x, y, wx, -0.42f, 0.08f); },
+            Rgba{0.8f, 0.8f, 0.85f, 1});
+  }
+  const std::filesystem::path folder = out / std::to_string(size);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return cv.save(folder / "inkcart.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--icons") {
+    bool ok = true;
+    for (int size : {48, 64, 128, 256})
+      ok = appIcon(argv[2], size) && ok;
+    return ok ? 0 : 1;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: inkcart_art OUTPUT_FOLDER\n");
+    std::fprintf(stderr, "usage: inkcart_art OUTPUT_FOLDER | inkcart_art --icons OUTPUT_FOLDER\n");
     return 2;
   }
   const std::filesystem::path out = argv[1];
