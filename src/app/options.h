@@ -89,8 +89,8 @@ using OptionGiven = std::function<bool(std::string_view option)>;
 struct OptionRow {
   std::string_view name;  ///< "--frames"
   OptionArity arity = OptionArity::One;
-  std::string_view
-      takes;  ///< the value's shape as --help shows it ("N", "FRAME:FILE"); empty for a flag
+  /// The value's shape as --help shows it ("N", "FRAME:FILE"); empty for a flag.
+  std::string_view takes;
   std::string_view help;
   /// Checks one value as given and lands it in the options; the problem ("is not ..."), empty
   /// when the value is taken. A flag's value is "true" or "false".
