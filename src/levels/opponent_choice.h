@@ -25,8 +25,9 @@ struct OpponentChoiceInput {
   std::vector<int> pairFlags;
   /// Per boss, in boss order: the arenaID of its Boss component, none when it has none.
   std::vector<std::optional<int>> bossArenaIDs;
-  /// Ordinary opponents' names (at least one, and one per scripted fight), then one per boss.
+  /// Ordinary opponents' names: at least one, and one per scripted fight.
   std::vector<std::string> names;
+  /// One name per boss, in boss order.
   std::vector<std::string> bossNames;
 };
 
