@@ -180,9 +180,8 @@ UpgradeButton& addUpgradeButton(Scene& scene, GameObject& row, int column, const
   return b;
 }
 
-// The four upgrades in one row (the row is what hides for a second after a purchase), the burst
-// over the cart, and the tester's health-level field.
-void addUpgradeRow(Scene& scene, GameObject& panel, UpgradeManager& um) {
+// The four upgrades in one row, the row being what hides for a second after a purchase.
+void addUpgradeCards(Scene& scene, GameObject& panel, UpgradeManager& um) {
   GameObject& row = addUiObject(scene, "UpgradeButtons", panel, RectLayout::stretch());
   struct Card {
     const char* name;
@@ -207,7 +206,10 @@ void addUpgradeRow(Scene& scene, GameObject& panel, UpgradeManager& um) {
     um.*cards[i].slot = &b;
     bind(*b.gameObject().getComponent<Button>(), um, cards[i].buy);
   }
-  // Gold sparks from the blueprint cart in the drawing view.
+}
+
+// Gold sparks from the blueprint cart in the drawing view, burst at each purchase.
+void addUpgradeSparks(Scene& scene, UpgradeManager& um) {
   GameObject& sparks = scene.createObject("upgradePS");
   sparks.transform().setPosition({-2, 1, -3});
   ParticleSystem& ps = sparks.addComponent<ParticleSystem>();
@@ -222,18 +224,20 @@ void addUpgradeRow(Scene& scene, GameObject& panel, UpgradeManager& um) {
   ps.setGravity({0, -9, 0});
   ps.setSortingOrder(30);
   um.upgradePS = &ps;
-  if (GameTest::isEnabled) {
-    UiImage& box =
-        addPanel(scene, "TESTUpgradeButton", panel, centred({1, 1}, {200, 70}, {-100, 50}), kPanel);
-    InputField& field = box.gameObject().addComponent<InputField>();
-    field.setContentType(InputContentType::IntegerNumber);
-    field.setTextComponent(
-        &addText(scene, "text", box.gameObject(), RectLayout::stretch(), "", 40, kPaper));
-    field.setPlaceholder(&addText(scene, "placeholder", box.gameObject(), RectLayout::stretch(),
-                                  "生命等级", 32, {0.6f, 0.62f, 0.7f, 1})
-                              .gameObject());
-    box.gameObject().addComponent<TESTUpgradeButton>();
-  }
+}
+
+// The tester's field that sets the health level.
+void addTesterHealthField(Scene& scene, GameObject& panel) {
+  UiImage& box =
+      addPanel(scene, "TESTUpgradeButton", panel, centred({1, 1}, {200, 70}, {-100, 50}), kPanel);
+  InputField& field = box.gameObject().addComponent<InputField>();
+  field.setContentType(InputContentType::IntegerNumber);
+  field.setTextComponent(
+      &addText(scene, "text", box.gameObject(), RectLayout::stretch(), "", 40, kPaper));
+  field.setPlaceholder(&addText(scene, "placeholder", box.gameObject(), RectLayout::stretch(),
+                                "生命等级", 32, {0.6f, 0.62f, 0.7f, 1})
+                            .gameObject());
+  box.gameObject().addComponent<TESTUpgradeButton>();
 }
 
 // Coins flying out from a point and shrinking away; they play each time the burst is shown. The
@@ -346,8 +350,11 @@ void addUpgradePanel(Scene& scene, GameObject& draw, UIManager& ui) {
                   RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, kBannerStrip + 20}, {-80, 250}});
   upgrades.setActive(false);
   ui.upgradePanel = &upgrades;
-  if (UpgradeManager* um = scene.findObjectOfType<UpgradeManager>(true))
-    addUpgradeRow(scene, upgrades, *um);
+  if (UpgradeManager* um = scene.findObjectOfType<UpgradeManager>(true)) {
+    addUpgradeCards(scene, upgrades, *um);
+    addUpgradeSparks(scene, *um);
+    if (GameTest::isEnabled) addTesterHealthField(scene, upgrades);
+  }
 }
 
 // Fight and redraw, which show once a cart is drawn, and the hint for new players.
