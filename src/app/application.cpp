@@ -117,47 +117,75 @@ std::string screenProblem(const Options& options) {
          std::to_string(most.height) + ")";
 }
 
-}  // namespace
-
-int run(const Options& options) {
+// What start-up finds before the engine exists: the script to play, the content, the GL context
+// pictures need and how to make the engine. The window and the context outlive the engine,
+// whose renderer uses them.
+struct Prepared {
   std::optional<ScriptPlayer> player;
-  if (options.script) {
-    std::string error;
-    const auto text = readTextFile(*options.script, &error);
-    if (!text) return fail(kExitBadScript, "script: " + error);
-    ParsedScript parsed = parseInputScript(*text);
-    if (!parsed.error.empty())
-      return fail(kExitBadScript, "script " + options.script->string() + ": " + parsed.error +
-                                      " (the whole script is checked before the run; nothing "
-                                      "was played)");
-    player.emplace(std::move(parsed.events));
-  }
-  const ContentDir content = findContentDir();
-  if (std::string problem = contentDirProblem(content); !problem.empty())
-    return fail(kExitBadResource, problem);
-  // Pictures need GL: a window, or an offscreen context when a headless run takes screenshots.
-  // A plain headless run never touches GL. Both outlive the engine, whose renderer uses them.
+  ContentDir content;
   std::unique_ptr<SdlWindow> window;
   std::unique_ptr<HeadlessGl> offscreen;
+  EngineDef def;
+};
+
+// What lives with the engine for the run and goes before it: the bot first.
+struct Session {
+  std::optional<GameApp::Binding> binding;
+  Renderer* renderer = nullptr;  ///< owned by the engine; null without GL
+  std::optional<Bot> bot;
+  std::chrono::steady_clock::time_point started;  ///< of the frame loop, for the bot's speed
+};
+
+// How the frame loop ended.
+struct LoopEnd {
+  int64_t lastFrame = -1;  ///< the last frame run; -1 before the first
+  int exitCode = kExitOk;  ///< else the run failed, saying message
+  std::string message;
+  /// Shut the engine down, with the quit-time save, before stopping. A bad script leaves the
+  /// store as it was.
+  bool shutDown = true;
+};
+
+int loadScript(const Options& options, std::optional<ScriptPlayer>& player) {
+  if (!options.script) return kExitOk;
+  std::string error;
+  const auto text = readTextFile(*options.script, &error);
+  if (!text) return fail(kExitBadScript, "script: " + error);
+  ParsedScript parsed = parseInputScript(*text);
+  if (!parsed.error.empty())
+    return fail(kExitBadScript, "script " + options.script->string() + ": " + parsed.error +
+                                    " (the whole script is checked before the run; nothing "
+                                    "was played)");
+  player.emplace(std::move(parsed.events));
+  return kExitOk;
+}
+
+// Pictures need GL: a window, or an offscreen context when a headless run takes screenshots.
+// A plain headless run never touches GL.
+int openGl(const Options& options, Prepared& ready) {
   if (!options.headless) {
     WindowDef wd;
     wd.logicalWidth = options.screenWidth;
     wd.logicalHeight = options.screenHeight;
     std::string error;
-    window = SdlWindow::open(wd, error);
-    if (!window)
+    ready.window = SdlWindow::open(wd, error);
+    if (!ready.window)
       return fail(kExitFailure, "cannot play in a window: " + error +
                                     ". Without a display run with --headless (and --frames N or "
                                     "--script); --screenshot FRAME:FILE still writes pictures.");
     keepGlDriversLoaded();
   } else if (!options.screenshots.empty()) {
     std::string error;
-    offscreen = HeadlessGl::create(error);
-    if (!offscreen) return fail(kExitFailure, "--screenshot: " + error);
+    ready.offscreen = HeadlessGl::create(error);
+    if (!ready.offscreen) return fail(kExitFailure, "--screenshot: " + error);
   }
-  if (std::string problem; (window || offscreen) && !(problem = screenProblem(options)).empty())
+  if (std::string problem;
+      (ready.window || ready.offscreen) && !(problem = screenProblem(options)).empty())
     return fail(kExitBadCommandLine, "--screen: " + problem);
+  return kExitOk;
+}
 
+int prepareDataFolder(const Options& options) {
   std::error_code ec;
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec)
@@ -166,7 +194,10 @@ int run(const Options& options) {
   if (std::string error; !canCreateFilesIn(options.dataDir, &error))
     return fail(kExitBadResource,
                 "data folder " + options.dataDir.string() + " cannot be written: " + error);
+  return kExitOk;
+}
 
+EngineDef engineDefOf(const Options& options, const ContentDir& content) {
   EngineDef def;
   def.dataDir = options.dataDir;
   def.contentDir = content.path;
@@ -179,98 +210,154 @@ int run(const Options& options) {
   if (options.log != "-")
     def.logFile =
         options.log.empty() ? options.dataDir / "engine.log" : std::filesystem::path(options.log);
+  return def;
+}
 
+// Everything the engine needs that can be checked before it starts.
+int prepare(const Options& options, Prepared& ready) {
+  if (const int code = loadScript(options, ready.player); code != kExitOk) return code;
+  ready.content = findContentDir();
+  if (std::string problem = contentDirProblem(ready.content); !problem.empty())
+    return fail(kExitBadResource, problem);
+  if (const int code = openGl(options, ready); code != kExitOk) return code;
+  if (const int code = prepareDataFolder(options); code != kExitOk) return code;
+  ready.def = engineDefOf(options, ready.content);
+  return kExitOk;
+}
+
+// The clock, the services and the game, as the options say.
+void installGameAsAsked(const Options& options, const EngineDef& def, Engine& engine) {
+  engine.log().info("inkcart seed = " + std::to_string(def.seed));
+  if (options.nowLocal) engine.time().setLocalNow(*options.nowLocal, options.nowUtcOffset);
+  engine.time().setTargetFrameRate(options.fps);
+  ServicesConfig services;
+  services.channel = options.channel;
+  services.cohort = options.cohort;
+  services.ads = options.ads;
+  services.exitDialogAvailable = options.exitDialog;
+  services.moreGamesAvailable = options.moreGames;
+  services.dataFolder = options.dataDir;
+  installGame(engine, services);
+  if (!options.abFlags.empty()) engine.addSystem<ForcedFlags>(options.abFlags);
+}
+
+// The renderer when there is GL to draw with, the mouse as the finger and the sound device in a
+// window.
+Renderer* attachOutputs(const Options& options, const Prepared& ready, Engine& engine) {
+  Renderer* renderer = nullptr;
+  if (GlContext* gl =
+          ready.window ? static_cast<GlContext*>(ready.window.get()) : ready.offscreen.get()) {
+    renderer = &engine.addSystem<Renderer>(engine, *gl);
+    if (auto* ui = engine.findSystem<UiSystem>()) renderer->addOverlay(*ui);
+    renderer->setDynamicResolutionScale(static_cast<float>(options.renderScale) / 100);
+  }
+  if (ready.window) engine.input().setEmulateTouch(true);  // the mouse is the finger
+  if (std::string error; ready.window && !engine.system<AudioSystem>().openDevice(error))
+    engine.log().warning("audio: " + error + "; the game plays on without sound");
+  return renderer;
+}
+
+// Loads the scene the options name, else the first; kExitBadCommandLine after saying that no
+// scene has that name.
+int loadFirstScene(const Options& options, Engine& engine) {
+  const int start = options.scene.empty() ? 0 : engine.sceneIndex(options.scene);
+  if (start < 0) {
+    std::string names;
+    for (const auto& s : engine.sceneDefs())
+      names += (names.empty() ? "" : ", ") + s.name;
+    return fail(kExitBadCommandLine,
+                "--scene: no scene named \"" + options.scene + "\" (scenes: " + names + ")");
+  }
+  engine.loadSceneNow(start);
+  return kExitOk;
+}
+
+// Once the engine exists: the saved game checked, the game installed and its first scene
+// loaded, the bot (when asked for) ready to play.
+int startGame(const Options& options, Prepared& ready, Engine& engine, Session& session) {
+  if (const std::string& error = engine.store().readError(); !error.empty()) {
+    // Starting empty would let the next save overwrite progress that is still there.
+    return fail(kExitBadResource, "data folder " + options.dataDir.string() +
+                                      ": the saved game cannot be read: " + error +
+                                      "; it is left untouched");
+  }
+  installGameAsAsked(options, ready.def, engine);
+  session.binding.emplace(engine);
+  session.renderer = attachOutputs(options, ready, engine);
+  if (const int code = loadFirstScene(options, engine); code != kExitOk) return code;
+  if (options.botFights > 0) {
+    session.bot.emplace(engine, options.botFights, ready.def.seed, options.botRecord,
+                        options.botStyle);
+    if (!ready.player) ready.player.emplace(std::vector<ScriptEvent>{});
+  }
+  session.started = std::chrono::steady_clock::now();
+  return kExitOk;
+}
+
+// Frames until --frames, a quit, the bot's last fight or a failure.
+LoopEnd playFrames(const Options& options, Prepared& ready, Engine& engine, Session& session) {
+  const float dt = 1.0f / static_cast<float>(options.fps);
+  FramePacer pacer(options.fps);
+  SdlWindow* window = ready.window.get();
+  std::optional<ScriptPlayer>& player = ready.player;
+  LoopEnd end;
+  for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
+    if (window) window->pumpEvents(engine);
+    if (session.bot && !session.bot->step(frame, *player)) break;
+    if (std::string error; player && !player->feed(frame, engine.input(), error)) {
+      end.message = "script " + options.script->string() + ": " + error +
+                    " (clicks are checked at their frame); the run stops here without saving";
+      engine.log().error(end.message);
+      end.exitCode = kExitBadScript;
+      end.shutDown = false;
+      return end;
+    }
+    engine.runFrame(window ? pacer.delta() : dt);
+    end.lastFrame = frame;
+    if (std::string error;
+        session.renderer && !takeScreenshots(options, frame, *session.renderer, error)) {
+      end.exitCode = kExitFailure;
+      end.message = "--screenshot: " + error;
+      return end;
+    }
+    if (engine.quitRequested() || (player && player->quitRequested())) break;
+    if (window) pacer.wait();
+  }
+  return end;
+}
+
+// The engine shut down as the loop's end asks, then what the run owes: the bot's summary, and
+// a failure for a screenshot of a frame never reached.
+int shutDown(const Options& options, Engine& engine, const Session& session, const LoopEnd& end) {
+  if (end.shutDown) engine.shutdown();
+  if (end.exitCode != kExitOk) return fail(end.exitCode, end.message);
+  if (session.bot) {
+    const std::chrono::duration<double> real = std::chrono::steady_clock::now() - session.started;
+    std::printf("%s\n", session.bot->summary(real.count()).c_str());
+    if (!session.bot->stuck().empty()) {
+      engine.log().error(session.bot->stuck());
+      return fail(kExitFailure, session.bot->stuck());
+    }
+  }
+  for (const ScreenshotRequest& s : options.screenshots)
+    if (s.frame > end.lastFrame)
+      return fail(kExitFailure, "--screenshot " + std::to_string(s.frame) + ":" + s.file.string() +
+                                    ": the run ended at frame " + std::to_string(end.lastFrame) +
+                                    ", before it");
+  return kExitOk;
+}
+
+}  // namespace
+
+int run(const Options& options) {
+  Prepared ready;
+  if (const int code = prepare(options, ready); code != kExitOk) return code;
   try {
-    Engine engine(def);
-    if (const std::string& error = engine.store().readError(); !error.empty()) {
-      // Starting empty would let the next save overwrite progress that is still there.
-      return fail(kExitBadResource, "data folder " + options.dataDir.string() +
-                                        ": the saved game cannot be read: " + error +
-                                        "; it is left untouched");
-    }
-    engine.log().info("inkcart seed = " + std::to_string(def.seed));
-    if (options.nowLocal) engine.time().setLocalNow(*options.nowLocal, options.nowUtcOffset);
-    engine.time().setTargetFrameRate(options.fps);
-    ServicesConfig services;
-    services.channel = options.channel;
-    services.cohort = options.cohort;
-    services.ads = options.ads;
-    services.exitDialogAvailable = options.exitDialog;
-    services.moreGamesAvailable = options.moreGames;
-    services.dataFolder = options.dataDir;
-    installGame(engine, services);
-    if (!options.abFlags.empty()) engine.addSystem<ForcedFlags>(options.abFlags);
-    GameApp::Binding binding(engine);
-    Renderer* renderer = nullptr;
-    if (GlContext* gl = window ? static_cast<GlContext*>(window.get()) : offscreen.get()) {
-      renderer = &engine.addSystem<Renderer>(engine, *gl);
-      if (auto* ui = engine.findSystem<UiSystem>()) renderer->addOverlay(*ui);
-      renderer->setDynamicResolutionScale(static_cast<float>(options.renderScale) / 100);
-    }
-    if (window) engine.input().setEmulateTouch(true);  // the mouse is the finger
-    if (std::string error; window && !engine.system<AudioSystem>().openDevice(error))
-      engine.log().warning("audio: " + error + "; the game plays on without sound");
-
-    int start = 0;
-    if (!options.scene.empty()) {
-      start = engine.sceneIndex(options.scene);
-      if (start < 0) {
-        std::string names;
-        for (const auto& s : engine.sceneDefs())
-          names += (names.empty() ? "" : ", ") + s.name;
-        return fail(kExitBadCommandLine,
-                    "--scene: no scene named \"" + options.scene + "\" (scenes: " + names + ")");
-      }
-    }
-    engine.loadSceneNow(start);
-    std::optional<Bot> bot;
-    if (options.botFights > 0) {
-      bot.emplace(engine, options.botFights, def.seed, options.botRecord, options.botStyle);
-      if (!player) player.emplace(std::vector<ScriptEvent>{});
-    }
-    const auto runStarted = std::chrono::steady_clock::now();
-
-    const float dt = 1.0f / static_cast<float>(options.fps);
-    FramePacer pacer(options.fps);
-    int64_t lastFrame = -1;
-    for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
-      if (window) window->pumpEvents(engine);
-      if (bot && !bot->step(frame, *player)) break;
-      if (player) {
-        std::string error;
-        if (!player->feed(frame, engine.input(), error)) {
-          const std::string message = "script " + options.script->string() + ": " + error +
-                                      " (clicks are checked at their frame); the run stops "
-                                      "here without saving";
-          engine.log().error(message);
-          // Stop without the quit-time save: a bad script leaves the store as it was.
-          return fail(kExitBadScript, message);
-        }
-      }
-      engine.runFrame(window ? pacer.delta() : dt);
-      lastFrame = frame;
-      if (std::string error; renderer && !takeScreenshots(options, frame, *renderer, error)) {
-        engine.shutdown();
-        return fail(kExitFailure, "--screenshot: " + error);
-      }
-      if (engine.quitRequested() || (player && player->quitRequested())) break;
-      if (window) pacer.wait();
-    }
-    engine.shutdown();
-    if (bot) {
-      const std::chrono::duration<double> real = std::chrono::steady_clock::now() - runStarted;
-      std::printf("%s\n", bot->summary(real.count()).c_str());
-      if (!bot->stuck().empty()) {
-        engine.log().error(bot->stuck());
-        return fail(kExitFailure, bot->stuck());
-      }
-    }
-    for (const ScreenshotRequest& s : options.screenshots)
-      if (s.frame > lastFrame)
-        return fail(kExitFailure, "--screenshot " + std::to_string(s.frame) + ":" +
-                                      s.file.string() + ": the run ended at frame " +
-                                      std::to_string(lastFrame) + ", before it");
-    return kExitOk;
+    Engine engine(ready.def);
+    Session session;
+    if (const int code = startGame(options, ready, engine, session); code != kExitOk) return code;
+    const LoopEnd end = playFrames(options, ready, engine, session);
+    return shutDown(options, engine, session, end);
   } catch (const ResourceError& e) {
     return fail(kExitBadResource, e.what());
   }

@@ -9,7 +9,8 @@
 #include <ctime>
 #include <limits>
 #include <optional>
-#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "app/quote.h"
 #include "engine/base/files.h"
@@ -143,264 +144,346 @@ bool parseIsoLocalTime(const std::string& text, int64_t& localSeconds, int64_t& 
   return true;
 }
 
+namespace {
+
+using Take = decltype(OptionRow::take);
+
+// A whole number from lo to hi, handed to land.
+Take wholeNumber(uint64_t lo, uint64_t hi, void (*land)(Options&, uint64_t)) {
+  return [=](const std::string& value, Options& into, const OptionGiven&) {
+    std::string problem;
+    const auto n = wholeNumberIn(value, lo, hi, problem);
+    if (n) land(into, *n);
+    return problem;
+  };
+}
+
+// Any text, as given.
+Take anyText(void (*land)(Options&, std::string)) {
+  return [=](const std::string& value, Options& into, const OptionGiven&) {
+    land(into, value);
+    return std::string();
+  };
+}
+
+// One of the names, exactly as spelled; its value handed to land.
+template <typename T>
+Take oneOf(std::vector<std::pair<std::string, T>> choices, void (*land)(Options&, T)) {
+  return [choices = std::move(choices), land](const std::string& value, Options& into,
+                                              const OptionGiven&) -> std::string {
+    std::string names;
+    for (const auto& [name, choice] : choices) {
+      if (value == name) {
+        land(into, choice);
+        return "";
+      }
+      names += (names.empty() ? "" : ", ") + name;
+    }
+    return echo(value) + " is not one of " + names;
+  };
+}
+
+// The styles by their names, as the bot's summary prints them.
+template <typename Style>
+std::vector<std::pair<std::string, Style>> named(std::initializer_list<Style> styles) {
+  std::vector<std::pair<std::string, Style>> choices;
+  for (Style s : styles)
+    choices.emplace_back(nameOf(s), s);
+  return choices;
+}
+
+// An option that only means something to the bot.
+Take withBot(Take take) {
+  return [take = std::move(take)](const std::string& value, Options& into,
+                                  const OptionGiven& given) -> std::string {
+    if (!given("--bot")) return "goes with --bot";
+    return take(value, into, given);
+  };
+}
+
+// Empty when the text may name a folder: not empty (else whenEmpty), and nothing that is not
+// a folder. A missing one is made later.
+std::string folderProblem(const std::string& folder, const char* whenEmpty) {
+  std::error_code ec;
+  if (folder.empty()) return whenEmpty;
+  if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec))
+    return echo(folder) + " is not a folder";
+  return "";
+}
+
+// Once, here: paths made from the data folder are handed on (as file:// addresses, say), where
+// a relative one would mean something else.
+std::filesystem::path absoluteFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+  return ec ? folder : absolute.lexically_normal();
+}
+
+std::string takeScript(const std::string& value, Options& into, const OptionGiven&) {
+  std::error_code ec;
+  if (value.empty()) return "needs a file name";
+  if (!std::filesystem::is_regular_file(value, ec)) return "no file " + echo(value);
+  into.script = value;
+  return "";
+}
+
+std::string takeDataDir(const std::string& value, Options& into, const OptionGiven&) {
+  std::string problem =
+      folderProblem(value, "needs a folder (leave the option out for the default folder)");
+  if (problem.empty()) into.dataDir = absoluteFolder(value);
+  return problem;
+}
+
+std::string takeNow(const std::string& value, Options& into, const OptionGiven&) {
+  int64_t local = 0, offset = 0;
+  if (!parseIsoLocalTime(value, local, offset))
+    return echo(value) + " is not an ISO-8601 date-time such as 2026-12-22T08:30:00";
+  into.nowLocal = local;
+  into.nowUtcOffset = offset;
+  return "";
+}
+
+// The whole number from lo to hi before the first sep, and the text after it; nullopt without
+// a sep or such a number.
+std::optional<std::pair<uint64_t, std::string>> numberBefore(const std::string& value, char sep,
+                                                             uint64_t lo, uint64_t hi) {
+  const size_t at = value.find(sep);
+  if (at == std::string::npos) return std::nullopt;
+  std::string problem;
+  const auto n = wholeNumberIn(value.substr(0, at), lo, hi, problem);
+  if (!n) return std::nullopt;
+  return std::pair{*n, value.substr(at + 1)};
+}
+
+std::string takeScreen(const std::string& value, Options& into, const OptionGiven&) {
+  const auto w = numberBefore(value, 'x', 1, kMaxScreenSide);
+  std::string problem;
+  const auto h = w ? wholeNumberIn(w->second, 1, kMaxScreenSide, problem) : std::nullopt;
+  if (!w || !h)
+    return echo(value) + " is not WIDTHxHEIGHT such as 1080x1920, each side from 1 to " +
+           std::to_string(kMaxScreenSide);
+  into.screenWidth = static_cast<int>(w->first);
+  into.screenHeight = static_cast<int>(*h);
+  return "";
+}
+
+std::string takeLog(const std::string& value, Options& into, const OptionGiven&) {
+  if (value != "-")
+    if (std::string problem = writableLogProblem(value); !problem.empty()) return problem;
+  into.log = value;
+  return "";
+}
+
+std::string takeScene(const std::string& value, Options& into, const OptionGiven&) {
+  if (value.empty()) return "needs a scene name (leave the option out for the first scene)";
+  into.scene = value;
+  return "";
+}
+
+std::string takeBot(const std::string& value, Options& into, const OptionGiven& given) {
+  std::string problem;
+  const auto n = wholeNumberIn(value, 1, 100000, problem);
+  if (!n) return problem;
+  if (given("--script")) return "plays its own input; leave out --script";
+  into.botFights = static_cast<int>(*n);
+  return "";
+}
+
+std::string takeBotRecord(const std::string& value, Options& into, const OptionGiven&) {
+  std::string problem = folderProblem(value, "needs a folder");
+  if (problem.empty()) into.botRecord = value;
+  return problem;
+}
+
+std::string takeScreenshot(const std::string& value, Options& into, const OptionGiven&) {
+  const auto frame = numberBefore(value, ':', 0, kMaxFrames);
+  if (!frame)
+    return echo(value) + " is not FRAME:FILE such as 119:shot.png, FRAME from 0 to " +
+           std::to_string(kMaxFrames);
+  const std::filesystem::path file = frame->second;
+  if (std::string problem = newFileProblem(file); !problem.empty()) return problem;
+  into.screenshots.push_back({static_cast<int64_t>(frame->first), file});
+  return "";
+}
+
+std::vector<std::pair<std::string, std::string>> abFlagNames() {
+  std::vector<std::pair<std::string, std::string>> names;
+  for (const ABTestManager::Flag& f : ABTestManager::flags())
+    names.emplace_back(f.name, f.name);
+  return names;
+}
+
+std::vector<std::pair<std::string, bool>> yesNo() {
+  return {{"yes", true}, {"no", false}};
+}
+
+}  // namespace
+
+std::vector<OptionRow> optionTable() {
+  using A = OptionArity;
+  return {
+      {"--headless", A::Flag, "",
+       "No window and no audio; a virtual clock advancing one frame per loop at --fps",
+       [](const std::string& value, Options& into, const OptionGiven&) {
+         into.headless = value == "true";
+         return std::string();
+       }},
+      {"--frames", A::One, "N", "Stop after N frames (0 to 2^63-1)",
+       wholeNumber(0, kMaxFrames,
+                   [](Options& o, uint64_t n) { o.frames = static_cast<int64_t>(n); })},
+      {"--fps", A::One, "N", "Frame rate of the virtual clock (1 to 1000, default 60)",
+       wholeNumber(1, 1000, [](Options& o, uint64_t n) { o.fps = static_cast<int>(n); })},
+      {"--script", A::One, "FILE", "Input script (JSON Lines) to play", takeScript},
+      {"--data-dir", A::One, "DIR",
+       "Folder of the saved store, engine.log, analytics.jsonl, publisher.jsonl and caches "
+       "(default: the XDG data folder of inkcart)",
+       takeDataDir, [](Options& o) { o.dataDir = absoluteFolder(defaultDataDir("inkcart")); }},
+      {"--seed", A::One, "N", "Seed of the game's random numbers (0 to 2^64-1)",
+       wholeNumber(0, std::numeric_limits<uint64_t>::max(),
+                   [](Options& o, uint64_t n) {
+                     o.seed = n;
+                     o.seedGiven = true;
+                   })},
+      {"--now", A::One, "ISO-8601",
+       "Local wall-clock time at start, ISO-8601 (2026-12-22T08:30:00)", takeNow},
+      {"--cohort", A::One, "NAME", "Cohort name the analytics service reports",
+       anyText([](Options& o, std::string text) { o.cohort = std::move(text); })},
+      {"--channel", A::One, "NAME", "Distribution channel name the publisher SDK reports",
+       anyText([](Options& o, std::string text) { o.channel = std::move(text); })},
+      {"--ads", A::One, "MODE",
+       "Simulated ads: ready (default), closed (closed before the end) or none",
+       oneOf<AdsMode>(
+           {{"ready", AdsMode::Ready}, {"closed", AdsMode::Closed}, {"none", AdsMode::None}},
+           [](Options& o, AdsMode mode) { o.ads = mode; })},
+      {"--exit-dialog", A::One, "yes|no",
+       "Whether the publisher SDK has its own exit dialog for the back key: yes or no "
+       "(default no: the game shows its own exit confirmation)",
+       oneOf<bool>(yesNo(), [](Options& o, bool yes) { o.exitDialog = yes; })},
+      {"--more-games", A::One, "yes|no",
+       "Whether the publisher SDK offers a more-games page: yes (default) or no",
+       oneOf<bool>(yesNo(), [](Options& o, bool yes) { o.moreGames = yes; })},
+      {"--screen", A::One, "WxH",
+       "Logical screen in pixels, each side 1 to 8192 (default 1080x1920)", takeScreen},
+      {"--log", A::One, "FILE",
+       "Where the engine log goes: a file in an existing folder, or - for standard error", takeLog,
+       nullptr, /*last=*/true},
+      {"--scene", A::One, "NAME", "Start in this scene (for example sandbox)", takeScene},
+      {"--bot", A::One, "N", "Let a bot play N fights in a row and print a summary (1 to 100000)",
+       takeBot},
+      {"--bot-record", A::One, "DIR",
+       "Folder (made when missing) where the bot writes each fight's input script",
+       withBot(takeBotRecord)},
+      {"--bot-draw", A::One, "STYLE",
+       "What the bot draws: plank, frame, wedge, tower, spear, scribble or mixed "
+       "(default: one of them at random each fight)",
+       withBot(oneOf<BotDraw>(named({BotDraw::Plank, BotDraw::Frame, BotDraw::Wedge, BotDraw::Tower,
+                                     BotDraw::Spear, BotDraw::Scribble, BotDraw::Mixed}),
+                              [](Options& o, BotDraw draw) { o.botStyle.draw = draw; }))},
+      {"--bot-drive", A::One, "STYLE",
+       "How the bot drives: hold, swipe or mixed (default: one of them at random each fight)",
+       withBot(oneOf<BotDrive>(named({BotDrive::Hold, BotDrive::Swipe, BotDrive::Mixed}),
+                               [](Options& o, BotDrive drive) { o.botStyle.drive = drive; }))},
+      {"--ab-flag", A::Repeated, "NAME",
+       "Turn this A/B flag on whatever the cohort, for example dynamicResolutionCamera "
+       "(repeatable)",
+       oneOf<std::string>(
+           abFlagNames(),
+           [](Options& o, std::string name) { o.abFlags.push_back(std::move(name)); })},
+      {"--render-scale", A::One, "PERCENT",
+       "Percent of the screen's resolution at which a camera allowed dynamic resolution draws "
+       "(5 to 100, default 100)",
+       wholeNumber(5, 100, [](Options& o, uint64_t n) { o.renderScale = static_cast<int>(n); })},
+      {"--screenshot", A::Repeated, "FRAME:FILE",
+       "FRAME:FILE, write a PNG of that frame into an existing folder (repeatable)",
+       takeScreenshot},
+  };
+}
+
+namespace {
+
+// What the command line gave for one row, as text: every value is checked by the row, so
+// that each bad one gets the same kind of message: the option, the value as given, and what
+// it accepts.
+struct GivenValues {
+  bool flag = false;
+  std::string one;
+  std::vector<std::string> repeated;
+};
+
+// Declares the rows to the parser; values has one entry per row and outlives the parser.
+void declare(CLI::App& cli, const std::vector<OptionRow>& table, std::vector<GivenValues>& values) {
+  for (size_t i = 0; i < table.size(); ++i) {
+    const OptionRow& row = table[i];
+    const std::string name(row.name), help(row.help);
+    switch (row.arity) {
+      case OptionArity::Flag:
+        cli.add_flag(name, values[i].flag, help);
+        break;
+      case OptionArity::One:
+        cli.add_option(name, values[i].one, help)->type_name(std::string(row.takes));
+        break;
+      case OptionArity::Repeated:
+        cli.add_option(name, values[i].repeated, help)->type_name(std::string(row.takes));
+        break;
+    }
+  }
+}
+
+// The values given for the row, one for each time a repeated option was given.
+std::vector<std::string> valuesOf(const OptionRow& row, const GivenValues& given) {
+  switch (row.arity) {
+    case OptionArity::Flag:
+      return {given.flag ? "true" : "false"};
+    case OptionArity::One:
+      return {given.one};
+    case OptionArity::Repeated:
+      break;
+  }
+  return given.repeated;
+}
+
+// Lands every row in options, in table order with the `last` ones at the end; false after
+// printing the first problem.
+bool takeAll(const std::vector<OptionRow>& table, const std::vector<GivenValues>& values,
+             const CLI::App& cli, Options& options) {
+  const OptionGiven given = [&](std::string_view name) { return cli.count(std::string(name)) > 0; };
+  for (const bool last : {false, true}) {
+    for (size_t i = 0; i < table.size(); ++i) {
+      const OptionRow& row = table[i];
+      if (row.last != last) continue;
+      if (!given(row.name)) {
+        if (row.absent) row.absent(options);
+        continue;
+      }
+      for (const std::string& value : valuesOf(row, values[i])) {
+        if (const std::string problem = row.take(value, options, given); !problem.empty()) {
+          std::fprintf(stderr, "inkcart: %.*s: %s\n", static_cast<int>(row.name.size()),
+                       row.name.data(), problem.c_str());
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 ParsedOptions parseOptions(int argc, char** argv) {
-  Options o;
+  const std::vector<OptionRow> table = optionTable();
   CLI::App cli{"inkcart: draw a cart, then joust with it."};
   cli.set_version_flag("--version", "inkcart 0.1");
-  // Every value is read as text and checked below, so that each bad one gets the same kind of
-  // message: the option, the value as given, and what it accepts.
-  std::string frames, fps, script, dataDir, seed, now, ads, screen, log, scene, exitDialog,
-      moreGames, bot, botRecord, botDraw, botDrive, renderScale;
-  std::vector<std::string> shots, abFlags;
-  cli.add_flag("--headless", o.headless,
-               "No window and no audio; a virtual clock advancing one frame per loop at --fps");
-  cli.add_option("--frames", frames, "Stop after N frames (0 to 2^63-1)")->type_name("N");
-  cli.add_option("--fps", fps, "Frame rate of the virtual clock (1 to 1000, default 60)")
-      ->type_name("N");
-  cli.add_option("--script", script, "Input script (JSON Lines) to play")->type_name("FILE");
-  cli.add_option(
-         "--data-dir", dataDir,
-         "Folder of the saved store, engine.log, analytics.jsonl, publisher.jsonl and caches "
-         "(default: the XDG data folder of inkcart)")
-      ->type_name("DIR");
-  cli.add_option("--seed", seed, "Seed of the game's random numbers (0 to 2^64-1)")->type_name("N");
-  cli.add_option("--now", now, "Local wall-clock time at start, ISO-8601 (2026-12-22T08:30:00)")
-      ->type_name("ISO-8601");
-  cli.add_option("--cohort", o.cohort, "Cohort name the analytics service reports")
-      ->type_name("NAME");
-  cli.add_option("--channel", o.channel, "Distribution channel name the publisher SDK reports")
-      ->type_name("NAME");
-  cli.add_option("--ads", ads,
-                 "Simulated ads: ready (default), closed (closed before the end) or none")
-      ->type_name("MODE");
-  cli.add_option("--exit-dialog", exitDialog,
-                 "Whether the publisher SDK has its own exit dialog for the back key: yes or no "
-                 "(default no: the game shows its own exit confirmation)")
-      ->type_name("yes|no");
-  cli.add_option("--more-games", moreGames,
-                 "Whether the publisher SDK offers a more-games page: yes (default) or no")
-      ->type_name("yes|no");
-  cli.add_option("--screen", screen,
-                 "Logical screen in pixels, each side 1 to 8192 (default 1080x1920)")
-      ->type_name("WxH");
-  cli.add_option("--log", log,
-                 "Where the engine log goes: a file in an existing folder, or - for standard "
-                 "error")
-      ->type_name("FILE");
-  cli.add_option("--scene", scene, "Start in this scene (for example sandbox)")->type_name("NAME");
-  cli.add_option("--bot", bot, "Let a bot play N fights in a row and print a summary (1 to 100000)")
-      ->type_name("N");
-  cli.add_option("--bot-record", botRecord,
-                 "Folder (made when missing) where the bot writes each fight's input script")
-      ->type_name("DIR");
-  cli.add_option("--bot-draw", botDraw,
-                 "What the bot draws: plank, frame, wedge, tower, spear, scribble or mixed "
-                 "(default: one of them at random each fight)")
-      ->type_name("STYLE");
-  cli.add_option("--bot-drive", botDrive,
-                 "How the bot drives: hold, swipe or mixed (default: one of them at random each "
-                 "fight)")
-      ->type_name("STYLE");
-  cli.add_option("--ab-flag", abFlags,
-                 "Turn this A/B flag on whatever the cohort, for example dynamicResolutionCamera "
-                 "(repeatable)")
-      ->type_name("NAME");
-  cli.add_option("--render-scale", renderScale,
-                 "Percent of the screen's resolution at which a camera allowed dynamic "
-                 "resolution draws (5 to 100, default 100)")
-      ->type_name("PERCENT");
-  cli.add_option("--screenshot", shots,
-                 "FRAME:FILE, write a PNG of that frame into an existing folder (repeatable)")
-      ->type_name("FRAME:FILE");
-
+  std::vector<GivenValues> values(table.size());
+  declare(cli, table, values);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     const int code = cli.exit(e);
     return {std::nullopt, code == 0 ? 0 : 2};
   }
-  std::string problem;
-  auto bad = [&](const char* option) {
-    std::fprintf(stderr, "inkcart: %s: %s\n", option, problem.c_str());
-    return ParsedOptions{std::nullopt, 2};
-  };
-  auto given = [&](const char* option) { return cli.count(option) > 0; };
-
-  if (given("--frames")) {
-    const auto n = wholeNumberIn(frames, 0, kMaxFrames, problem);
-    if (!n) return bad("--frames");
-    o.frames = static_cast<int64_t>(*n);
-  }
-  if (given("--fps")) {
-    const auto n = wholeNumberIn(fps, 1, 1000, problem);
-    if (!n) return bad("--fps");
-    o.fps = static_cast<int>(*n);
-  }
-  if (given("--script")) {
-    std::error_code ec;
-    if (script.empty())
-      problem = "needs a file name";
-    else if (!std::filesystem::is_regular_file(script, ec))
-      problem = "no file " + echo(script);
-    if (!problem.empty()) return bad("--script");
-    o.script = script;
-  }
-  if (given("--data-dir")) {
-    std::error_code ec;
-    if (dataDir.empty())
-      problem = "needs a folder (leave the option out for the default folder)";
-    else if (std::filesystem::exists(dataDir, ec) && !std::filesystem::is_directory(dataDir, ec))
-      problem = echo(dataDir) + " is not a folder";
-    if (!problem.empty()) return bad("--data-dir");
-    o.dataDir = dataDir;
-  } else {
-    o.dataDir = defaultDataDir("inkcart");
-  }
-  // Once, here: paths made from it are handed on (as file:// addresses, say), where a relative
-  // one would mean something else.
-  {
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(o.dataDir, ec);
-    if (!ec) o.dataDir = absolute.lexically_normal();
-  }
-  if (given("--seed")) {
-    const auto n = wholeNumberIn(seed, 0, std::numeric_limits<uint64_t>::max(), problem);
-    if (!n) return bad("--seed");
-    o.seed = *n;
-    o.seedGiven = true;
-  }
-  if (given("--now")) {
-    int64_t local = 0, offset = 0;
-    if (!parseIsoLocalTime(now, local, offset)) {
-      problem = echo(now) + " is not an ISO-8601 date-time such as 2026-12-22T08:30:00";
-      return bad("--now");
-    }
-    o.nowLocal = local;
-    o.nowUtcOffset = offset;
-  }
-  if (given("--ads")) {
-    if (ads == "ready") {
-      o.ads = AdsMode::Ready;
-    } else if (ads == "closed") {
-      o.ads = AdsMode::Closed;
-    } else if (ads == "none") {
-      o.ads = AdsMode::None;
-    } else {
-      problem = echo(ads) + " is not one of ready, closed, none";
-      return bad("--ads");
-    }
-  }
-  for (auto [name, text, flag] : {std::tuple{"--exit-dialog", &exitDialog, &o.exitDialog},
-                                  std::tuple{"--more-games", &moreGames, &o.moreGames}}) {
-    if (!given(name)) continue;
-    if (*text != "yes" && *text != "no") {
-      problem = echo(*text) + " is not one of yes, no";
-      return bad(name);
-    }
-    *flag = *text == "yes";
-  }
-  if (given("--screen")) {
-    const size_t x = screen.find('x');
-    std::string side;
-    const auto w = x == std::string::npos
-                       ? std::nullopt
-                       : wholeNumberIn(screen.substr(0, x), 1, kMaxScreenSide, side);
-    const auto h = w ? wholeNumberIn(screen.substr(x + 1), 1, kMaxScreenSide, side) : std::nullopt;
-    if (!w || !h) {
-      problem = echo(screen) + " is not WIDTHxHEIGHT such as 1080x1920, each side from 1 to " +
-                std::to_string(kMaxScreenSide);
-      return bad("--screen");
-    }
-    o.screenWidth = static_cast<int>(*w);
-    o.screenHeight = static_cast<int>(*h);
-  }
-  if (given("--scene")) {
-    if (scene.empty()) {
-      problem = "needs a scene name (leave the option out for the first scene)";
-      return bad("--scene");
-    }
-    o.scene = scene;
-  }
-  for (const std::string& s : shots) {
-    const size_t colon = s.find(':');
-    const auto frame = colon == std::string::npos
-                           ? std::nullopt
-                           : wholeNumberIn(s.substr(0, colon), 0, kMaxFrames, problem);
-    if (!frame) {
-      problem = echo(s) + " is not FRAME:FILE such as 119:shot.png, FRAME from 0 to " +
-                std::to_string(kMaxFrames);
-      return bad("--screenshot");
-    }
-    const std::filesystem::path file = s.substr(colon + 1);
-    if (!(problem = newFileProblem(file)).empty()) return bad("--screenshot");
-    o.screenshots.push_back({static_cast<int64_t>(*frame), file});
-  }
-  if (given("--bot")) {
-    const auto n = wholeNumberIn(bot, 1, 100000, problem);
-    if (!n) return bad("--bot");
-    if (o.script) {
-      problem = "plays its own input; leave out --script";
-      return bad("--bot");
-    }
-    o.botFights = static_cast<int>(*n);
-  }
-  if (given("--bot-record")) {
-    std::error_code ec;
-    if (!given("--bot"))
-      problem = "goes with --bot";
-    else if (botRecord.empty())
-      problem = "needs a folder";
-    else if (std::filesystem::exists(botRecord, ec) &&
-             !std::filesystem::is_directory(botRecord, ec))
-      problem = echo(botRecord) + " is not a folder";
-    if (!problem.empty()) return bad("--bot-record");
-    o.botRecord = botRecord;
-  }
-  // A style by its name, as the summary prints it.
-  auto style = [&](const char* option, const std::string& text, auto& into, auto... all) {
-    if (!given(option)) return true;
-    if (!given("--bot")) {
-      problem = "goes with --bot";
-      return false;
-    }
-    std::string names;
-    for (auto s : {all...}) {
-      if (text == nameOf(s)) {
-        into = s;
-        return true;
-      }
-      names += (names.empty() ? "" : ", ") + std::string(nameOf(s));
-    }
-    problem = echo(text) + " is not one of " + names;
-    return false;
-  };
-  if (!style("--bot-draw", botDraw, o.botStyle.draw, BotDraw::Plank, BotDraw::Frame, BotDraw::Wedge,
-             BotDraw::Tower, BotDraw::Spear, BotDraw::Scribble, BotDraw::Mixed))
-    return bad("--bot-draw");
-  if (!style("--bot-drive", botDrive, o.botStyle.drive, BotDrive::Hold, BotDrive::Swipe,
-             BotDrive::Mixed))
-    return bad("--bot-drive");
-  for (const std::string& name : abFlags) {
-    if (!ABTestManager::flag(name)) {
-      std::string all;
-      for (const ABTestManager::Flag& f : ABTestManager::flags())
-        all += (all.empty() ? "" : ", ") + std::string(f.name);
-      problem = echo(name) + " is not one of " + all;
-      return bad("--ab-flag");
-    }
-    o.abFlags.push_back(name);
-  }
-  if (given("--render-scale")) {
-    const auto n = wholeNumberIn(renderScale, 5, 100, problem);
-    if (!n) return bad("--render-scale");
-    o.renderScale = static_cast<int>(*n);
-  }
-  // Last, because it touches the file.
-  if (given("--log")) {
-    if (log != "-" && !(problem = writableLogProblem(log)).empty()) return bad("--log");
-    o.log = log;
-  }
-  return {o, 0};
+  Options options;
+  if (!takeAll(table, values, cli, options)) return {std::nullopt, 2};
+  return {options, 0};
 }
 
 }  // namespace ink::app

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/bot.h"
@@ -71,6 +73,39 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(int argc, char** argv);
+
+/// How many values an option takes.
+enum class OptionArity {
+  Flag,      ///< none: given or not (or --name=false)
+  One,       ///< one value, at most once
+  Repeated,  ///< one value each time it is given
+};
+
+/// Whether the command line names an option (by its "--name").
+using OptionGiven = std::function<bool(std::string_view option)>;
+
+/// One command-line option. The parser, --help, the README's options table and the checks all
+/// read optionTable().
+struct OptionRow {
+  std::string_view name;  ///< "--frames"
+  OptionArity arity = OptionArity::One;
+  /// The value's shape as --help shows it ("N", "FRAME:FILE"); empty for a flag.
+  std::string_view takes;
+  std::string_view help;
+  /// Checks one value as given and lands it in the options; the problem ("is not ..."), empty
+  /// when the value is taken. A flag's value is "true" or "false".
+  std::function<std::string(const std::string& value, Options& into, const OptionGiven& given)>
+      take;
+  /// Lands the default of an option left out; empty when the one of Options holds.
+  std::function<void(Options& into)> absent = nullptr;
+  /// Checked after every other option: its check creates the file, which a command line
+  /// refused for another option must not leave behind.
+  bool last = false;
+};
+
+/// Every option, in the order --help lists them and their values are checked (the `last` ones
+/// at the end).
+std::vector<OptionRow> optionTable();
 
 /// "2026-12-22T08:30:00", with optional fractional seconds and "Z" or "+hh:mm"; without a zone
 /// the machine's local offset applies. false on anything else.

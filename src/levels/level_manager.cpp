@@ -15,6 +15,7 @@
 #include "game/game_hub.h"
 #include "game/game_services.h"
 #include "levels/boss.h"
+#include "levels/opponent_choice.h"
 #include "levels/template_cart.h"
 #include "screens/ui_manager.h"
 #include "services/analytics_service.h"
@@ -73,92 +74,101 @@ void LevelManager::awake() {
 
 void LevelManager::Init() {
   GameHub* gc = GameHub::current.get();
-  if (!gc) return;
-  Engine& eng = engine();
-  if (blueprints.empty() || arenas.empty()) {
-    eng.log().error("LevelManager \"" + gameObject().name +
-                    "\": the scene gives no blueprints or no arenas; no fight is set up");
-    return;
-  }
-  Random& random = eng.random();
-  Scene& scene = *gameObject().scene();
-  const int w = gc->loadedData.gamesWin;
-  const std::optional<PairPlayerEnemy>& kept = gc->loadedData.enemyData;
-  const auto count = [](const auto& list) { return static_cast<int>(list.size()); };
-  const bool bossFight = w >= 1 && (w + 1) % 10 == 0;
-  if (kept && (bossFight || w >= count(predefinedPairs))) {
-    // A hand-edited or stale save must not stop every later start: fight someone new instead.
-    if (const std::string why = keptOutOfRange(*kept, bossFight); !why.empty()) {
-      eng.log().warning("saved game: the kept opponent's " + why + "; dropped it");
-      gc->loadedData.enemyData.reset();
-    }
-  }
-
-  arena = arenas.empty() ? nullptr : arenas[static_cast<size_t>(random.range(0, count(arenas)))];
+  if (!gc || !fightListsGiven()) return;
   gc->currEnemy = PairPlayerEnemy{};
+  const OpponentChoice choice = choose(gc->loadedData);
+  copyCarts(choice);
+  place(choice);
+  gc->currEnemy = chosenPair(choice);
+  buildPreview(choice.enemyName);
+  wireFight();
+}
 
-  int p = 0;
-  int enemyIndex = 0;
-  int flag = 0;
-  std::string name;
-  Cart* playerCart = nullptr;
-  Cart* enemyCart = nullptr;
-  if (bossFight) {
-    p = random.range(0, count(blueprints));
-    if (kept && kept->playerIndex != -1) p = kept->playerIndex;
-    if (bosses.empty())
-      throw ResourceError("LevelManager: a boss fight at " + std::to_string(w) +
-                          " wins, but the scene gives no bosses");
-    const int k = (w + 1) / 10;
-    int b = k <= count(bosses) ? k - 1 : random.range(0, count(bosses));
-    if (kept && kept->enemyIndex != -1) b = kept->enemyIndex;
-    playerCart = &copyCart(scene, *blueprints.at(static_cast<size_t>(p)), kPlayerStart);
-    enemyCart = &copyCart(scene, *bosses.at(static_cast<size_t>(b)), kEnemyStart);
-    name = bossNameList.at(static_cast<size_t>(b));
-    flag = -1;
-    enemyIndex = b;
-    if (const Boss* boss = enemyCart->gameObject().getComponent<Boss>())
-      arena = bossArenas.at(static_cast<size_t>(boss->arenaID));
-  } else if (w < count(predefinedPairs)) {
-    const PairPlayerEnemy& pair = predefinedPairs[static_cast<size_t>(w)];
-    p = w;
-    playerCart = &copyCart(scene, *pair.player, kPlayerStart);
-    enemyCart = &copyCart(scene, *pair.enemy, kEnemyStart);
-    name = nameList.at(static_cast<size_t>(w));
-    flag = pair.flag;
-    enemyIndex = w;
-  } else {
-    if (kept) {
-      p = kept->playerIndex < 0 ? random.range(0, count(blueprints)) : kept->playerIndex;
-      enemyIndex = kept->enemyIndex < 0 ? random.range(0, kEnemyTemplates) : kept->enemyIndex;
-      name = kept->enemyName;
-      flag = kept->flag;
-    } else {
-      p = random.range(0, count(blueprints));
-      enemyIndex = random.range(0, kEnemyTemplates);
-      name = nameList.at(static_cast<size_t>(random.range(0, count(nameList))));
-      flag = random.range(0, kFlags);
-    }
-    const Cart& enemyTemplate =
-        requireTemplateCart(eng.resources(), kEnemyTemplatePrefix + std::to_string(enemyIndex));
-    playerCart = &copyCart(scene, *blueprints.at(static_cast<size_t>(p)), kPlayerStart);
-    enemyCart = &copyCart(scene, enemyTemplate, kEnemyStart);
+bool LevelManager::fightListsGiven() const {
+  if (!blueprints.empty() && !arenas.empty()) return true;
+  engine().log().error("LevelManager \"" + gameObject().name +
+                       "\": the scene gives no blueprints or no arenas; no fight is set up");
+  return false;
+}
+
+OpponentChoice LevelManager::choose(SaveGame& saved) {
+  OpponentChoice choice = chooseOpponent(choiceInput(saved), engine().random());
+  if (!choice.keptDropped.empty()) {
+    engine().log().warning("saved game: the kept opponent's " + choice.keptDropped +
+                           "; dropped it");
+    saved.enemyData.reset();
   }
-  player = playerCart;
-  enemy = enemyCart;
+  if (!choice.fault.empty()) throw ResourceError("LevelManager: " + choice.fault);
+  return choice;
+}
 
+OpponentChoiceInput LevelManager::choiceInput(const SaveGame& saved) const {
+  OpponentChoiceInput in;
+  in.gamesWin = saved.gamesWin;
+  in.kept = saved.enemyData;
+  in.arenas = static_cast<int>(arenas.size());
+  in.blueprints = static_cast<int>(blueprints.size());
+  in.bossArenas = static_cast<int>(bossArenas.size());
+  for (const PairPlayerEnemy& pair : predefinedPairs)
+    in.pairFlags.push_back(pair.flag);
+  for (const Ref<Cart>& boss : bosses) {
+    const Boss* b = boss ? boss->gameObject().getComponent<Boss>() : nullptr;
+    in.bossArenaIDs.push_back(b ? std::optional(b->arenaID) : std::nullopt);
+  }
+  in.names = nameList;
+  in.bossNames = bossNameList;
+  return in;
+}
+
+void LevelManager::copyCarts(const OpponentChoice& choice) {
+  const Cart* playerTemplate = nullptr;
+  const Cart* enemyTemplate = nullptr;
+  switch (choice.kind) {
+    case OpponentChoice::Kind::scripted: {
+      const PairPlayerEnemy& pair = predefinedPairs.at(static_cast<size_t>(choice.enemyIndex));
+      playerTemplate = pair.player.get();
+      enemyTemplate = pair.enemy.get();
+      break;
+    }
+    case OpponentChoice::Kind::boss:
+      playerTemplate = blueprints.at(static_cast<size_t>(choice.playerIndex)).get();
+      enemyTemplate = bosses.at(static_cast<size_t>(choice.enemyIndex)).get();
+      break;
+    case OpponentChoice::Kind::drawn:
+      enemyTemplate = &requireTemplateCart(
+          engine().resources(), kEnemyTemplatePrefix + std::to_string(choice.enemyIndex));
+      playerTemplate = blueprints.at(static_cast<size_t>(choice.playerIndex)).get();
+      break;
+  }
+  Scene& scene = *gameObject().scene();
+  Cart& playerCart = copyCart(scene, *playerTemplate, kPlayerStart);
+  Cart& enemyCart = copyCart(scene, *enemyTemplate, kEnemyStart);
+  player = &playerCart;
+  enemy = &enemyCart;
+}
+
+void LevelManager::place(const OpponentChoice& choice) {
+  const auto& list = choice.bossArena ? bossArenas : arenas;
+  arena = list.at(static_cast<size_t>(choice.arena));
   if (arena) arena->setActive(true);
-  if (UIManager* ui = UIManager::instance.get()) ui->SetEnemyWidget(name, flag);
-  PairPlayerEnemy& e = gc->currEnemy;
-  e.player = player;
-  e.playerIndex = p;
-  e.enemy = enemy;
-  e.enemyIndex = enemyIndex;
-  e.enemyName = name;
-  e.flag = flag;
-  enemyCart->transform().setLocalScale({-1, 1, 1});
-  buildPreview(name);
+  if (UIManager* ui = UIManager::instance.get()) ui->SetEnemyWidget(choice.enemyName, choice.flag);
+  // Facing the player.
+  enemy->transform().setLocalScale({-1, 1, 1});
+}
 
+PairPlayerEnemy LevelManager::chosenPair(const OpponentChoice& choice) const {
+  PairPlayerEnemy e;
+  e.player = player;
+  e.playerIndex = choice.playerIndex;
+  e.enemy = enemy;
+  e.enemyIndex = choice.enemyIndex;
+  e.enemyName = choice.enemyName;
+  e.flag = choice.flag;
+  return e;
+}
+
+void LevelManager::wireFight() {
+  Scene& scene = *gameObject().scene();
   if (Draw* draw = scene.findObjectOfType<Draw>(true)) {
     draw->cart = player;
     draw->Init();
@@ -168,30 +178,7 @@ void LevelManager::Init() {
     cp->enemy = enemy;
     cp->Init();
   }
-  enemyCart->gameObject().setActive(false);
-}
-
-std::string LevelManager::keptOutOfRange(const PairPlayerEnemy& kept, bool bossFight) const {
-  // In an ordinary fight a negative index means "draw one"; a boss fight takes the boss index
-  // as it stands, and a blueprint of -1 as "draw one".
-  const auto outside = [bossFight](const char* field, int value, int lowest, int highest) {
-    if ((value < 0 && !bossFight) || (value >= lowest && value <= highest)) return std::string();
-    return std::string(field) + " " + std::to_string(value) + " is out of range (" +
-           std::to_string(lowest) + " to " + std::to_string(highest) + ")";
-  };
-  const int lastBlueprint = static_cast<int>(blueprints.size()) - 1;
-  if (bossFight) {
-    std::string why = outside("playerIndex", kept.playerIndex, -1, lastBlueprint);
-    if (why.empty())
-      why = outside("enemyIndex", kept.enemyIndex, 0, static_cast<int>(bosses.size()) - 1);
-    return why;
-  }
-  std::string why = outside("playerIndex", kept.playerIndex, 0, lastBlueprint);
-  if (why.empty()) why = outside("enemyIndex", kept.enemyIndex, 0, kEnemyTemplates - 1);
-  if (why.empty() && (kept.flag < -1 || kept.flag >= kFlags))
-    why = "flag " + std::to_string(kept.flag) + " is out of range (-1 to " +
-          std::to_string(kFlags - 1) + ")";
-  return why;
+  enemy->gameObject().setActive(false);
 }
 
 void LevelManager::buildPreview(const std::string& name) {

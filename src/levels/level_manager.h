@@ -8,6 +8,7 @@
 #include "engine/core/fields.h"
 #include "engine/render/material.h"
 #include "game/save_game.h"
+#include "levels/opponent_choice.h"
 #include "vehicle/cart.h"
 
 namespace ink {
@@ -26,10 +27,10 @@ class LevelManager : public ComponentT<LevelManager> {
   }
 
   /// Opponent templates "Prefabs/Enemies/EnemyCart_0" to "_233".
-  static constexpr int kEnemyTemplates = 234;
+  static constexpr int kEnemyTemplates = OpponentChoice::kTemplates;
   static constexpr const char* kEnemyTemplatePrefix = "Prefabs/Enemies/EnemyCart_";
   /// Flag pictures of ordinary opponents, 0 to kFlags - 1; a boss shows none (-1).
-  static constexpr int kFlags = 5;
+  static constexpr int kFlags = OpponentChoice::kFlags;
   /// World positions, in world units, where the two carts are placed.
   static constexpr Vec3 kPlayerStart{-2, 0, 0};
   static constexpr Vec3 kEnemyStart{17, 0, 1};
@@ -73,8 +74,19 @@ class LevelManager : public ComponentT<LevelManager> {
   void awake() override;
 
  private:
-  /// What makes a kept opponent unusable for this fight, naming the value; empty when it fits.
-  std::string keptOutOfRange(const PairPlayerEnemy& kept, bool bossFight) const;
+  /// Logs an error and answers false when the scene gives no blueprints or no arenas.
+  bool fightListsGiven() const;
+  /// The opponent for the fight after `saved`; drops an unusable kept opponent from it, saying
+  /// why, and throws ResourceError when the scene cannot stage the fight.
+  OpponentChoice choose(SaveGame& saved);
+  OpponentChoiceInput choiceInput(const SaveGame& saved) const;
+  /// Copies the chosen carts' templates to their start positions as `player` and `enemy`.
+  void copyCarts(const OpponentChoice& choice);
+  /// Shows the chosen arena and the opponent's name, and turns the opponent to face the player.
+  void place(const OpponentChoice& choice);
+  PairPlayerEnemy chosenPair(const OpponentChoice& choice) const;
+  /// Hands the carts to the drawing and the camera, and hides the opponent until the fight.
+  void wireFight();
   void buildPreview(const std::string& name);
   void scaleEnemy(GameObject& thumb);
   void AddCannon(bool rvWatched);

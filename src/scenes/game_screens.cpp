@@ -180,9 +180,8 @@ UpgradeButton& addUpgradeButton(Scene& scene, GameObject& row, int column, const
   return b;
 }
 
-// The four upgrades in one row (the row is what hides for a second after a purchase), the burst
-// over the cart, and the tester's health-level field.
-void addUpgradeRow(Scene& scene, GameObject& panel, UpgradeManager& um) {
+// The four upgrades in one row, the row being what hides for a second after a purchase.
+void addUpgradeCards(Scene& scene, GameObject& panel, UpgradeManager& um) {
   GameObject& row = addUiObject(scene, "UpgradeButtons", panel, RectLayout::stretch());
   struct Card {
     const char* name;
@@ -207,7 +206,10 @@ void addUpgradeRow(Scene& scene, GameObject& panel, UpgradeManager& um) {
     um.*cards[i].slot = &b;
     bind(*b.gameObject().getComponent<Button>(), um, cards[i].buy);
   }
-  // Gold sparks from the blueprint cart in the drawing view.
+}
+
+// Gold sparks from the blueprint cart in the drawing view, burst at each purchase.
+void addUpgradeSparks(Scene& scene, UpgradeManager& um) {
   GameObject& sparks = scene.createObject("upgradePS");
   sparks.transform().setPosition({-2, 1, -3});
   ParticleSystem& ps = sparks.addComponent<ParticleSystem>();
@@ -222,18 +224,20 @@ void addUpgradeRow(Scene& scene, GameObject& panel, UpgradeManager& um) {
   ps.setGravity({0, -9, 0});
   ps.setSortingOrder(30);
   um.upgradePS = &ps;
-  if (GameTest::isEnabled) {
-    UiImage& box =
-        addPanel(scene, "TESTUpgradeButton", panel, centred({1, 1}, {200, 70}, {-100, 50}), kPanel);
-    InputField& field = box.gameObject().addComponent<InputField>();
-    field.setContentType(InputContentType::IntegerNumber);
-    field.setTextComponent(
-        &addText(scene, "text", box.gameObject(), RectLayout::stretch(), "", 40, kPaper));
-    field.setPlaceholder(&addText(scene, "placeholder", box.gameObject(), RectLayout::stretch(),
-                                  "生命等级", 32, {0.6f, 0.62f, 0.7f, 1})
-                              .gameObject());
-    box.gameObject().addComponent<TESTUpgradeButton>();
-  }
+}
+
+// The tester's field that sets the health level.
+void addTesterHealthField(Scene& scene, GameObject& panel) {
+  UiImage& box =
+      addPanel(scene, "TESTUpgradeButton", panel, centred({1, 1}, {200, 70}, {-100, 50}), kPanel);
+  InputField& field = box.gameObject().addComponent<InputField>();
+  field.setContentType(InputContentType::IntegerNumber);
+  field.setTextComponent(
+      &addText(scene, "text", box.gameObject(), RectLayout::stretch(), "", 40, kPaper));
+  field.setPlaceholder(&addText(scene, "placeholder", box.gameObject(), RectLayout::stretch(),
+                                "生命等级", 32, {0.6f, 0.62f, 0.7f, 1})
+                            .gameObject());
+  box.gameObject().addComponent<TESTUpgradeButton>();
 }
 
 // Coins flying out from a point and shrinking away; they play each time the burst is shown. The
@@ -293,16 +297,11 @@ void addOfflinePopup(Scene& scene, Pictures& pics, GameObject& layer, OfflineEar
   v.bigCoinsParticles = &addCoinBurst(scene, pics, "bigCoinsParticles", layer, 16, 420, {0, 120});
 }
 
-}  // namespace
+// ---- Drawing screen.
 
-UIManager& buildGameScreens(Scene& scene, GameController& gc) {
-  Pictures pics(scene);
-  GameObject& canvas = addCanvas(scene, "UIManager", 10);
-  UIManager& ui = canvas.addComponent<UIManager>();
-
-  // ---- Drawing screen.
-  GameObject& draw = addLayer(scene, "DrawLayer", canvas);
-  ui.DrawLayer = &draw;
+// Coins, settings, the testers' cohort menu and the more-games page along the top.
+void addDrawTopBar(Scene& scene, Pictures& pics, GameObject& draw, UIManager& ui,
+                   GameController& gc) {
   ui.draw_moneyCaption = &addCoinPill(scene, pics, "draw_coins", draw,
                                       centred({0, 1}, {440, 110}, {240, -90}), "draw_moneyCaption");
   Button& settings = addButton(scene, "btnSettings", draw, centred({1, 1}, {130, 110}, {-90, -90}),
@@ -317,6 +316,11 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
                            "更多", 40, kCalm);
   ui.btnMoreGame = &more.gameObject();
   bind(more, ui, &UIManager::onClickMoreGame);
+}
+
+// The boss banner and the promotion by the opponent's preview, and the two video offers: a new
+// opponent and a cannon.
+void addDrawOffers(Scene& scene, Pictures& pics, GameObject& draw, UIManager& ui) {
   // Under the opponent's preview, which sits in the drawing view and so moves with the screen's
   // centre; the hint for new players takes the same place (never both at once).
   ui.draw_bossBanner = &bossBanner(scene, pics, "draw_bossBanner", draw,
@@ -336,14 +340,25 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   Text& promo = addText(scene, "draw_cannonPromo", cannon.gameObject(),
                         centred({.5f, 0}, {300, 60}, {0, -40}), "大炮更强!", 36, kAccent);
   ui.draw_cannonPromo = &promo.gameObject();
+}
+
+// The upgrades, hidden until a saved game with wins reaches the drawing screen.
+void addUpgradePanel(Scene& scene, GameObject& draw, UIManager& ui) {
   // Above the banner strip at the bottom.
   GameObject& upgrades =
       addUiObject(scene, "upgradePanel", draw,
                   RectLayout{{0, 0}, {1, 0}, {.5f, 0}, {0, kBannerStrip + 20}, {-80, 250}});
   upgrades.setActive(false);
   ui.upgradePanel = &upgrades;
-  if (UpgradeManager* um = scene.findObjectOfType<UpgradeManager>(true))
-    addUpgradeRow(scene, upgrades, *um);
+  if (UpgradeManager* um = scene.findObjectOfType<UpgradeManager>(true)) {
+    addUpgradeCards(scene, upgrades, *um);
+    addUpgradeSparks(scene, *um);
+    if (GameTest::isEnabled) addTesterHealthField(scene, upgrades);
+  }
+}
+
+// Fight and redraw, which show once a cart is drawn, and the hint for new players.
+void addDrawControls(Scene& scene, GameObject& draw, UIManager& ui, GameController& gc) {
   Button& fight = addButton(scene, "draw_fightBtn", draw, centred({.5f, 0}, {520, 170}, {0, 420}),
                             "开战!", 80, kGo);
   ui.draw_fightBtn = &fight.gameObject();
@@ -355,10 +370,22 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   Text& hint = addText(scene, "tutorial", draw, centred({.5f, .5f}, {600, 100}, {0, 350}),
                        "用手指画一辆战车!", 64, kInk);
   gc.tutorialObject = &hint.gameObject();
+}
 
-  // ---- Fight screen.
-  GameObject& play = addLayer(scene, "GameplayLayer", canvas);
-  ui.GameplayLayer = &play;
+void buildDrawingScreen(Scene& scene, Pictures& pics, GameObject& canvas, UIManager& ui,
+                        GameController& gc) {
+  GameObject& draw = addLayer(scene, "DrawLayer", canvas);
+  ui.DrawLayer = &draw;
+  addDrawTopBar(scene, pics, draw, ui, gc);
+  addDrawOffers(scene, pics, draw, ui);
+  addUpgradePanel(scene, draw, ui);
+  addDrawControls(scene, draw, ui, gc);
+}
+
+// ---- Fight screen.
+
+// The player's rank icon and number, top left.
+void addPlayerWidget(Scene& scene, Pictures& pics, GameObject& play, UIManager& ui) {
   GameObject& nick =
       addPanel(scene, "PlayerNickWidget", play, centred({0, 1}, {440, 150}, {240, -100}), kPanel)
           .gameObject();
@@ -368,6 +395,10 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   ui.play_rankText =
       &addRichText(scene, "play_rankText", nick,
                    RectLayout{{0, 0}, {1, 1}, {.5f, .5f}, {60, 0}, {-140, 0}}, "0", 54);
+}
+
+// The opponent's name and flags, top right.
+void addEnemyWidget(Scene& scene, Pictures& pics, GameObject& play, UIManager& ui) {
   GameObject& enemy =
       addPanel(scene, "EnemyWidget", play, centred({1, 1}, {520, 150}, {-280, -100}), kPanel)
           .gameObject();
@@ -380,6 +411,14 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
     flag.gameObject().setActive(false);
     ui.play_enemyFlags.push_back(&flag.gameObject());
   }
+}
+
+void buildFightScreen(Scene& scene, Pictures& pics, GameObject& canvas, UIManager& ui,
+                      GameController& gc) {
+  GameObject& play = addLayer(scene, "GameplayLayer", canvas);
+  ui.GameplayLayer = &play;
+  addPlayerWidget(scene, pics, play, ui);
+  addEnemyWidget(scene, pics, play, ui);
   ui.play_moneyCaption =
       &addCoinPill(scene, pics, "play_coins", play, centred({.5f, 1}, {440, 100}, {0, -250}),
                    "play_moneyCaption");
@@ -394,8 +433,10 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
                 centred({1, 0}, {240, 120}, {-150, kBannerStrip + 80}), "重来", 48, kCalm);
   ui.play_restartBtn = &playRestart.gameObject();
   bind(playRestart, gc, &GameController::RestartWhilePlay);
+}
 
-  // ---- Welcome overlay at the fight start.
+// ---- Welcome overlay at the fight start.
+void buildWelcomeOverlay(Scene& scene, GameObject& canvas, UIManager& ui) {
   GameObject& welcome = addLayer(scene, "WelcomeLayer", canvas);
   ui.WelcomeLayer = &welcome;
   UiImage& card =
@@ -414,21 +455,22 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
           RectLayout{{0, .5f}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, "开战!", 96, kAccent);
   addText(scene, "howto", card.gameObject(),
           RectLayout{{0, 0}, {1, .5f}, {.5f, .5f}, {0, 0}, {0, 0}}, "◀ 左右滑动驾驶 ▶", 54, kPaper);
+}
 
-  // ---- Win screen.
-  GameObject& win = addLayer(scene, "WinLayer", canvas);
-  ui.WinLayer = &win;
-  addShade(scene, win);
-  addText(scene, "title", win, centred({.5f, 1}, {900, 160}, {0, -240}), "胜利!", 130, kAccent);
-  ui.win_moneyCaption = &addCoinPill(scene, pics, "win_coins", win,
-                                     centred({0, 1}, {440, 110}, {240, -90}), "win_moneyCaption");
+// ---- Win screen.
+
+// The coins the fight won, in the middle of the screen.
+void addWinReward(Scene& scene, Pictures& pics, GameObject& win) {
   GameObject& coinsPanel =
       addUiObject(scene, "CoinsPanel", win, centred({.5f, .5f}, {600, 160}, {0, 330}));
   addPicture(scene, "coin", coinsPanel,
              RectLayout{{0, .5f}, {0, .5f}, {0, .5f}, {40, 0}, {130, 130}}, pics("coin"));
   addRichText(scene, "CoinsCaption", coinsPanel,
               RectLayout{{0, 0}, {1, 1}, {.5f, .5f}, {80, 0}, {-180, 0}}, "+0", 100, kAccent);
-  // Rank progress: slider from -1 (just ranked up) to 9, the two rank ends beside it.
+}
+
+// Rank progress: slider from -1 (just ranked up) to 9, the two rank ends beside it.
+void addRankProgress(Scene& scene, Pictures& pics, GameObject& win, UIManager& ui) {
   GameObject& bar =
       addUiObject(scene, "progressBar", win, centred({.5f, .5f}, {900, 200}, {0, 60}));
   bar.addComponent<AnimationTrigger>().addClip(popupClip());
@@ -454,7 +496,10 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
                {150, 150});
   addRichText(scene, "FirstLevel", bar, centred({0, 0}, {150, 60}, {75, -20}), "0", 48);
   addRichText(scene, "LastLevel", bar, centred({1, 0}, {150, 60}, {-75, -20}), "10", 48);
-  // The rank-up strip sits between the title and the reward, clear of every button below.
+}
+
+// The rank-up strip sits between the title and the reward, clear of every button below.
+void addRankUpStrip(Scene& scene, Pictures& pics, GameObject& win, UIManager& ui) {
   GameObject& rankUp =
       addPanel(scene, "win_rankUp", win, centred({.5f, 1}, {760, 200}, {0, -430}), kPanel)
           .gameObject();
@@ -466,6 +511,10 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
           kAccent);
   ui.win_rankText =
       &addRichText(scene, "win_rankText", rankUp, centred({.5f, 0}, {500, 90}, {95, 55}), "0", 72);
+}
+
+// The triple-coins offer with its way on, Next in its place, and a restart in the corner.
+void addWinButtons(Scene& scene, GameObject& win, UIManager& ui, GameController& gc) {
   GameObject& rvButtons =
       addUiObject(scene, "win_RvButtons", win, centred({.5f, 0}, {900, 360}, {0, 600}));
   ui.win_RvButtons = &rvButtons;
@@ -483,17 +532,31 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
   bind(addButton(scene, "win_restartBtn", win, centred({1, 1}, {200, 110}, {-130, -90}), "再来", 48,
                  kCalm),
        gc, &GameController::RestartAfterWin);
+}
+
+void buildWinScreen(Scene& scene, Pictures& pics, GameObject& canvas, UIManager& ui,
+                    GameController& gc) {
+  GameObject& win = addLayer(scene, "WinLayer", canvas);
+  ui.WinLayer = &win;
+  addShade(scene, win);
+  addText(scene, "title", win, centred({.5f, 1}, {900, 160}, {0, -240}), "胜利!", 130, kAccent);
+  ui.win_moneyCaption = &addCoinPill(scene, pics, "win_coins", win,
+                                     centred({0, 1}, {440, 110}, {240, -90}), "win_moneyCaption");
+  addWinReward(scene, pics, win);
+  addRankProgress(scene, pics, win, ui);
+  addRankUpStrip(scene, pics, win, ui);
+  addWinButtons(scene, win, ui, gc);
   // Flies out from the reward and is gone before Next shows.
   ui.win_tripleCoinParticles =
       &addCoinBurst(scene, pics, "win_tripleCoinParticles", win, 12, 380, {0, 330});
   ui.win_LoadMsgAd = &addMsgAdSlot(scene, "win_LoadMsgAd", win);
+}
 
-  // ---- Lose screen.
-  GameObject& over = addLayer(scene, "GameoverLayer", canvas);
-  ui.GameoverLayer = &over;
-  addShade(scene, over);
-  addText(scene, "title", over, centred({.5f, 1}, {900, 160}, {0, -360}), "失败", 130,
-          {0.95f, 0.35f, 0.35f, 1});
+// ---- Lose screen.
+
+// A restart for a video and a plain one side by side, or either alone in the middle; which
+// show is the UI manager's choice when the screen comes up.
+void addLoseRestarts(Scene& scene, GameObject& over, UIManager& ui, GameController& gc) {
   Button& rvRestart =
       addButton(scene, "over_rewardedRestartBtn", over,
                 centred({.5f, .5f}, {400, 160}, {-220, -120}), "▶ 再战", 64, kVideo);
@@ -512,20 +575,26 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
                                 centred({.5f, .5f}, {520, 170}, {0, -120}), "▶ 再战", 72, kVideo);
   ui.over_centeredRewardedRestartBtn = &centredRv.gameObject();
   bind(centredRv, gc, &GameController::RewardedRestart);
+}
+
+void buildLoseScreen(Scene& scene, GameObject& canvas, UIManager& ui, GameController& gc) {
+  GameObject& over = addLayer(scene, "GameoverLayer", canvas);
+  ui.GameoverLayer = &over;
+  addShade(scene, over);
+  addText(scene, "title", over, centred({.5f, 1}, {900, 160}, {0, -360}), "失败", 130,
+          {0.95f, 0.35f, 0.35f, 1});
+  addLoseRestarts(scene, over, ui, gc);
   Button& skip = addButton(scene, "over_skipBtn", over, centred({.5f, .5f}, {400, 110}, {0, -320}),
                            "▶ 跳过对手", 48, kVideo);
   ui.over_skipBtn = &skip.gameObject();
   bind(skip, gc, &GameController::RestartSkipOpponent);
   ui.over_LoadMsgAd = &addMsgAdSlot(scene, "over_LoadMsgAd", over);
+}
 
-  // ---- Settings panel.
-  GameObject& settingsLayer = addLayer(scene, "SettingsLayer", canvas);
-  ui.SettingsLayer = &settingsLayer;
-  addShade(scene, settingsLayer);
-  GameObject& panel =
-      addPanel(scene, "panel", settingsLayer, centred({.5f, .5f}, {820, 760}, {0, 180}), kPanel)
-          .gameObject();
-  addText(scene, "title", panel, centred({.5f, 1}, {700, 110}, {0, -80}), "设置", 80, kAccent);
+// ---- Settings panel.
+
+// The sound switch: its label, and the two looks of the switch on one button.
+void addSoundSwitch(Scene& scene, GameObject& panel, UIManager& ui) {
   addText(scene, "soundLabel", panel, centred({.5f, .5f}, {300, 100}, {-160, 90}), "音效", 60);
   Button& soundBtn =
       addButton(scene, "btnSwitchSound", panel, centred({.5f, .5f}, {220, 100}, {160, 90}), "", 40,
@@ -535,6 +604,17 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
           {0.95f, 0.35f, 0.35f, 1});
   ui.btnSwitchSound = &soundBtn.gameObject().addComponent<SwitchBtn>();
   bind(soundBtn, ui, &UIManager::SetSoundSwitch);
+}
+
+void buildSettingsPanel(Scene& scene, GameObject& canvas, UIManager& ui) {
+  GameObject& settingsLayer = addLayer(scene, "SettingsLayer", canvas);
+  ui.SettingsLayer = &settingsLayer;
+  addShade(scene, settingsLayer);
+  GameObject& panel =
+      addPanel(scene, "panel", settingsLayer, centred({.5f, .5f}, {820, 760}, {0, 180}), kPanel)
+          .gameObject();
+  addText(scene, "title", panel, centred({.5f, 1}, {700, 110}, {0, -80}), "设置", 80, kAccent);
+  addSoundSwitch(scene, panel, ui);
   Button& privacy = addButton(scene, "settings_GDPRBtn", panel,
                               centred({.5f, .5f}, {460, 110}, {0, -80}), "隐私政策", 52, kCalm);
   ui.settings_GDPRBtn = &privacy.gameObject();
@@ -543,13 +623,17 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
                  56, kGo),
        ui, &UIManager::HideSettings);
   ui.settings_LoadMsgAd = &addMsgAdSlot(scene, "settings_LoadMsgAd", settingsLayer);
+}
 
-  // ---- Offline earnings: the popup lives in this layer.
+// ---- Offline earnings: the popup lives in this layer.
+void buildOfflineLayer(Scene& scene, Pictures& pics, GameObject& canvas, UIManager& ui) {
   ui.OfflineEarnLayer = &addLayer(scene, "OfflineEarnLayer", canvas);
   if (OfflineEarningsView* v = scene.findObjectOfType<OfflineEarningsView>(true))
     addOfflinePopup(scene, pics, *ui.OfflineEarnLayer, *v);
+}
 
-  // ---- Exit confirmation, above everything.
+// ---- Exit confirmation, above everything.
+void buildExitConfirmation(Scene& scene, GameObject& canvas, UIManager& ui) {
   GameObject& exit = addLayer(scene, "ExitLayer", canvas);
   ui.ExitLayer = &exit;
   // The confirmation's buttons go through the UI manager, whose handlers do what the panel's do.
@@ -567,9 +651,31 @@ UIManager& buildGameScreens(Scene& scene, GameController& gc) {
                  60, kGo),
        ui, &UIManager::onCancelExitGameBtn);
   ui.exit_LoadMsgAd = &addMsgAdSlot(scene, "exit_LoadMsgAd", exit);
-  // Layers shown later start hidden, so that their ad slots open only when they are shown.
-  for (GameObject* layer : {&win, &over, &settingsLayer, &exit})
+}
+
+// Layers shown later start hidden, so that their ad slots open only when they are shown.
+void hideLaterLayers(UIManager& ui) {
+  for (GameObject* layer :
+       {ui.WinLayer.get(), ui.GameoverLayer.get(), ui.SettingsLayer.get(), ui.ExitLayer.get()})
     layer->setActive(false);
+}
+
+}  // namespace
+
+UIManager& buildGameScreens(Scene& scene, GameController& gc) {
+  Pictures pics(scene);
+  GameObject& canvas = addCanvas(scene, "UIManager", 10);
+  UIManager& ui = canvas.addComponent<UIManager>();
+  // In drawing order: each layer lies over those built before it.
+  buildDrawingScreen(scene, pics, canvas, ui, gc);
+  buildFightScreen(scene, pics, canvas, ui, gc);
+  buildWelcomeOverlay(scene, canvas, ui);
+  buildWinScreen(scene, pics, canvas, ui, gc);
+  buildLoseScreen(scene, canvas, ui, gc);
+  buildSettingsPanel(scene, canvas, ui);
+  buildOfflineLayer(scene, pics, canvas, ui);
+  buildExitConfirmation(scene, canvas, ui);
+  hideLaterLayers(ui);
   return ui;
 }
 

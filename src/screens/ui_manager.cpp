@@ -33,36 +33,15 @@ void setColoured(RichText* label, int number, Color c) {
 Ref<UIManager> UIManager::instance;
 
 void UIManager::describe(Fields<UIManager>& f) {
-  f("btnRVCannon", &UIManager::btnRVCannon)("btnResetRV", &UIManager::btnResetRV)(
-      "btnMoreGame", &UIManager::btnMoreGame)("GameoverLayer", &UIManager::GameoverLayer)(
-      "GameplayLayer", &UIManager::GameplayLayer)("WelcomeLayer", &UIManager::WelcomeLayer)(
-      "WinLayer", &UIManager::WinLayer)("DrawLayer", &UIManager::DrawLayer)(
-      "SettingsLayer", &UIManager::SettingsLayer)("OfflineEarnLayer", &UIManager::OfflineEarnLayer)(
-      "ExitLayer", &UIManager::ExitLayer)("exit_LoadMsgAd", &UIManager::exit_LoadMsgAd)(
-      "scoreText", &UIManager::scoreText)("progressBar", &UIManager::progressBar)(
-      "draw_fightBtn", &UIManager::draw_fightBtn)("draw_restartBtn", &UIManager::draw_restartBtn)(
-      "draw_RVButtons", &UIManager::draw_RVButtons)(
-      "draw_moneyCaption", &UIManager::draw_moneyCaption)("upgradePanel", &UIManager::upgradePanel)(
-      "draw_bossBanner", &UIManager::draw_bossBanner)(
-      "draw_cannonPromo", &UIManager::draw_cannonPromo)("win_tripleCoinParticles",
-                                                        &UIManager::win_tripleCoinParticles)(
-      "win_NextButton", &UIManager::win_NextButton)("win_RvButtons", &UIManager::win_RvButtons)(
-      "win_progressBarSlider", &UIManager::win_progressBarSlider)(
-      "win_rankUp", &UIManager::win_rankUp)("win_rankText", &UIManager::win_rankText)(
-      "win_moneyCaption", &UIManager::win_moneyCaption)("win_LoadMsgAd", &UIManager::win_LoadMsgAd)(
-      "settings_GDPRBtn", &UIManager::settings_GDPRBtn)(
-      "btnSwitchSound", &UIManager::btnSwitchSound)("settings_LoadMsgAd",
-                                                    &UIManager::settings_LoadMsgAd)(
-      "play_restartBtn", &UIManager::play_restartBtn)("play_rankText", &UIManager::play_rankText)(
-      "play_enemyNick", &UIManager::play_enemyNick)("play_enemyFlags", &UIManager::play_enemyFlags)(
-      "play_moneyCaption", &UIManager::play_moneyCaption)(
-      "play_bossBanner", &UIManager::play_bossBanner)("over_rewardedRestartBtn",
-                                                      &UIManager::over_rewardedRestartBtn)(
-      "over_restartBtn", &UIManager::over_restartBtn)("over_centeredRestartBtn",
-                                                      &UIManager::over_centeredRestartBtn)(
-      "over_centeredRewardedRestartBtn", &UIManager::over_centeredRewardedRestartBtn)(
-      "over_skipBtn", &UIManager::over_skipBtn)("over_LoadMsgAd", &UIManager::over_LoadMsgAd)(
-      "cannonPromoShown", &UIManager::cannonPromoShown)(
+  describeGroup<DrawScreenObjects>(f);
+  describeGroup<FightScreenObjects>(f);
+  describeGroup<WelcomeScreenObjects>(f);
+  describeGroup<WinScreenObjects>(f);
+  describeGroup<LoseScreenObjects>(f);
+  describeGroup<SettingsScreenObjects>(f);
+  describeGroup<OfflineScreenObjects>(f);
+  describeGroup<ExitScreenObjects>(f);
+  f("cannonPromoShown", &UIManager::cannonPromoShown)(
       "needPlaqueLevelWin", &UIManager::needPlaqueLevelWin)("DELAY_FOR_BACK_KEY",
                                                             &UIManager::DELAY_FOR_BACK_KEY);
 }

@@ -188,6 +188,31 @@ TEST(Cli, HeadlessScreenshotWritesThePictureAndExitsCleanly) {
   EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 }
 
+// A screenshot asked of a frame the run never reaches fails the run, after the quit-time save:
+// the frames that ran were played as usual.
+TEST(Cli, AScreenshotPastTheEndFailsAfterTheSave) {
+  struct Case {
+    const char* args;  // "@" is the temporary folder
+    const char* message;
+  } cases[] = {
+      {"--frames 30 --screenshot 40:@/late.png",
+       "inkcart: --screenshot 40:@/late.png: the run ended at frame 29, before it\n"},
+      {"--frames 30 --script @/quit.jsonl --screenshot 20:@/late.png",
+       "inkcart: --screenshot 20:@/late.png: the run ended at frame 10, before it\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    test::TempDir d;
+    d.write("quit.jsonl", R"({"frame":10,"quit":true})");
+    const Outcome r = inkcart(d, "--headless --screen 270x480 " + at(d, c.args) + " " + dataArg(d));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, at(d, c.message));
+    EXPECT_FALSE(std::filesystem::exists(d.path() / "late.png"));
+    EXPECT_NE(d.read("data/store.json").find("\"lastTimeOpened\""), std::string::npos)
+        << "kept at quit";
+  }
+}
+
 // Sum of squared differences between neighbouring pixels' green in rows [top, bottom): what
 // drawing at a lower resolution and scaling up smooths away.
 double sharpness(const Image& img, int top, int bottom) {

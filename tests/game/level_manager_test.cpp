@@ -327,6 +327,46 @@ TEST(LevelManager, AKeptTemplateNumberPastTheLastIsDroppedNotMissing) {
   EXPECT_TRUE(lm.enemy);
 }
 
+// What the scene lacks for a boss fight stops the game naming it, after the kept opponent's
+// note; a boss arena number past the list used to end in a bare range check.
+TEST(LevelManager, ABossFightTheSceneCannotStageStopsTheGameNamingWhy) {
+  const struct {
+    const char* what;
+    int bossArenaID;
+    bool noBosses;
+    const char* error;
+    const char* lastBoss;
+  } cases[] = {
+      {"no bosses", 0, true, "LevelManager: a boss fight at 9 wins, but the scene gives no bosses",
+       "-1"},
+      {"arena past the last", 3, false, "LevelManager: boss 0's arenaID 3 is out of range (0 to 2)",
+       "2"},
+      {"negative arena", -1, false, "LevelManager: boss 0's arenaID -1 is out of range (0 to 2)",
+       "2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LevelWorld lw;
+    LevelManager& lm = lw.manager(2);
+    const_cast<Boss*>(lw.bosses[0]->gameObject().getComponent<Boss>())->arenaID = c.bossArenaID;
+    if (c.noBosses) lm.bosses.clear();
+    lw.gc->loadedData.gamesWin = 9;
+    lw.gc->loadedData.enemyData = kept(0, 5);
+    LogCapture log(lw.engine().log());
+    try {
+      lm.Init();
+      ADD_FAILURE() << "no error";
+    } catch (const ResourceError& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+    EXPECT_TRUE(log.contains(std::string("saved game: the kept opponent's enemyIndex 5 "
+                                         "is out of range (0 to ") +
+                             c.lastBoss + "); dropped it"));
+    EXPECT_FALSE(lw.gc->loadedData.enemyData);
+    EXPECT_FALSE(lm.player) << "nothing copied";
+  }
+}
+
 /// A preview holder as the drawing screen has it, anchor at (0, 10) and its top marker `reach`
 /// above.
 GameObject& thumbHolder(LevelWorld& lw, LevelManager& lm, float reach) {

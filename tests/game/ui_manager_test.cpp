@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <vector>
 
+#include "engine/core/template_copy.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "game_fixture.h"
@@ -394,6 +400,80 @@ TEST(UIManager, SoundSwitchStoresTheSetting) {
   EXPECT_EQ(w->store().getInt("MARLINEX_sound", -1), 1);
   ASSERT_TRUE(w.click("settings_closeBtn"));
   EXPECT_FALSE(shown(ui.SettingsLayer));
+}
+
+// Calls fn(name, member) for every screen object the manager holds.
+template <class Fn>
+void forEachScreenObject(Fn&& fn) {
+  auto group = [&](auto members) {
+    std::apply([&](auto... m) { (fn(m.name, m.member), ...); }, members);
+  };
+  group(DrawScreenObjects::members());
+  group(FightScreenObjects::members());
+  group(WelcomeScreenObjects::members());
+  group(WinScreenObjects::members());
+  group(LoseScreenObjects::members());
+  group(SettingsScreenObjects::members());
+  group(OfflineScreenObjects::members());
+  group(ExitScreenObjects::members());
+}
+
+template <class T>
+std::vector<const GameObject*> objectsOf(const Ref<T>& ref) {
+  if constexpr (std::is_same_v<T, GameObject>)
+    return {ref.get()};
+  else
+    return {ref ? &ref->gameObject() : nullptr};
+}
+
+std::vector<const GameObject*> objectsOf(const std::vector<Ref<GameObject>>& refs) {
+  std::vector<const GameObject*> out;
+  for (const auto& r : refs)
+    out.push_back(r.get());
+  return out;
+}
+
+// What templates and find-by-name reach under a field's name is what the manager holds.
+TEST(UIManager, EveryScreenObjectIsTheSceneObjectOfItsName) {
+  GameWorld w;
+  w.startGame();
+  const UIManager& ui = *UIManager::instance;
+  forEachScreenObject([&](const std::string& name, auto member) {
+    SCOPED_TRACE(name);
+    const auto objects = objectsOf(ui.*member);
+    ASSERT_FALSE(objects.empty());
+    for (const GameObject* o : objects) {
+      ASSERT_NE(o, nullptr);
+      EXPECT_TRUE(o->transform().isChildOf(ui.gameObject().transform())) << o->name;
+    }
+    // A list holds objects of other names (the flags, the cannon offer).
+    if constexpr (!requires { (ui.*member).size(); }) {
+      EXPECT_EQ(objects[0]->name, name);
+    }
+  });
+}
+
+// A copy of the canvas (as a template copy makes) holds the copy's objects, never the
+// original's: every screen object is described, through whichever group holds it.
+TEST(UIManager, ACopyOfTheScreensHoldsItsOwnObjects) {
+  GameWorld w;
+  w.startGame();
+  const UIManager& ui = *UIManager::instance;
+  const std::unique_ptr<GameObject> copy = copyObjectTree(ui.gameObject());
+  const UIManager* twin = copy->getComponent<UIManager>();
+  ASSERT_NE(twin, nullptr);
+  forEachScreenObject([&](const std::string& name, auto member) {
+    SCOPED_TRACE(name);
+    const auto originals = objectsOf(ui.*member);
+    const auto copies = objectsOf(twin->*member);
+    ASSERT_EQ(copies.size(), originals.size());
+    for (size_t i = 0; i < copies.size(); ++i) {
+      ASSERT_NE(copies[i], nullptr);
+      EXPECT_NE(copies[i], originals[i]);
+      EXPECT_TRUE(copies[i]->transform().isChildOf(copy->transform()));
+      EXPECT_EQ(copies[i]->name, originals[i]->name);
+    }
+  });
 }
 
 }  // namespace

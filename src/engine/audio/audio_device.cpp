@@ -2,8 +2,39 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <fcntl.h>
+
+#include <unistd.h>
+#include <cstdio>
 
 namespace ink {
+
+namespace {
+// While it lives, what is written to the process's stderr goes nowhere. Opening a device makes
+// the sound libraries print their own complaints there (ALSA's card lookup, OpenAL's backends),
+// a dozen lines on a machine without a sound card; the game says it once in its log instead.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+}  // namespace
 
 struct AudioDevice::Impl {
   ALCdevice* device = nullptr;
@@ -48,7 +79,10 @@ AudioDevice::~AudioDevice() = default;
 
 std::unique_ptr<AudioDevice> AudioDevice::open(std::string& error) {
   auto impl = std::make_unique<Impl>();
-  impl->device = alcOpenDevice(nullptr);
+  {
+    QuietStderr quiet;
+    impl->device = alcOpenDevice(nullptr);
+  }
   if (!impl->device) {
     error = "no audio output device";
     return nullptr;
