@@ -281,6 +281,8 @@ int startGame(const Options& options, Prepared& ready, Engine& engine, Session& 
                                       ": the saved game cannot be read: " + error +
                                       "; it is left untouched");
   }
+  engine.log().info("content folder " + ready.content.path.string() + " (" + ready.content.source +
+                    ")");
   installGameAsAsked(options, ready.def, engine);
   session.binding.emplace(engine);
   session.renderer = attachOutputs(options, ready, engine);

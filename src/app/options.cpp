@@ -17,6 +17,10 @@
 #include "engine/core/time.h"
 #include "game/ab_test_manager.h"
 
+#ifndef INK_VERSION
+#define INK_VERSION "0"
+#endif
+
 namespace ink::app {
 
 namespace {
@@ -472,7 +476,7 @@ bool takeAll(const std::vector<OptionRow>& table, const std::vector<GivenValues>
 ParsedOptions parseOptions(int argc, char** argv) {
   const std::vector<OptionRow> table = optionTable();
   CLI::App cli{"inkcart: draw a cart, then joust with it."};
-  cli.set_version_flag("--version", "inkcart 0.1");
+  cli.set_version_flag("--version", "inkcart " INK_VERSION);
   std::vector<GivenValues> values(table.size());
   declare(cli, table, values);
   try {

@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "ads/push_item.h"
 #include "engine/render/image_io.h"
@@ -269,6 +271,17 @@ TEST(Cli, RenderScaleShowsOnTheFightCameraOnlyWhenItsFlagIsOn) {
   EXPECT_LT(sharpness(*shots["scaled"].second, 190, 360), 0.6 * full);
   EXPECT_EQ(shots["unflagged"].second->rgba, shots["full"].second->rgba);
   EXPECT_EQ(shots["scaled"].first->rgba, shots["full"].first->rgba);
+}
+
+// The one version a package, the binary and the build all show: the CMake project's.
+TEST(Cli, VersionIsTheProjectsVersion) {
+  std::unique_ptr<FILE, int (*)(FILE*)> out(::popen(INKCART_EXE " --version", "r"), ::pclose);
+  ASSERT_TRUE(out);
+  std::string text;
+  char buf[256];
+  while (std::fgets(buf, sizeof buf, out.get()))
+    text += buf;
+  EXPECT_EQ(text, "inkcart " INK_VERSION "\n");
 }
 
 TEST(Cli, SandboxRunsHeadlessAndEnds) {
