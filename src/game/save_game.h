@@ -53,6 +53,8 @@ struct SaveGame {
   static void describe(Fields<SaveGame>& f);
   /// A fight count one higher, held at kMaxGames.
   static int oneMore(int games);
+  /// Every tenth fight is a boss fight: the one played at 9, 19, 29, ... wins.
+  static bool isBossFight(int gamesWin) { return gamesWin >= 1 && (gamesWin + 1) % 10 == 0; }
   /// Brings each number into the range the game works in (coins and counts from 0, levels from
   /// 1 to the last the upgrades sell), to the nearest end. One line per change, naming the field.
   /// The kept opponent's indexes depend on the fight and are checked where it is set up.

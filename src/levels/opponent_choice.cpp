@@ -93,7 +93,7 @@ void chooseDrawn(const OpponentChoiceInput& in, const PairPlayerEnemy* kept, Ran
 
 OpponentChoice chooseOpponent(const OpponentChoiceInput& in, Random& random) {
   const int w = in.gamesWin;
-  const bool bossFight = w >= 1 && (w + 1) % 10 == 0;
+  const bool bossFight = SaveGame::isBossFight(w);
   const bool scripted = !bossFight && w >= 0 && w < count(in.pairFlags);
   OpponentChoice c;
   const PairPlayerEnemy* kept = in.kept && !scripted ? &*in.kept : nullptr;

@@ -116,7 +116,7 @@ void UIManager::start() {
 
 void UIManager::onDataLoadedStep() {
   GameHub* gc = GameHub::current.get();
-  if (gc && (gc->loadedData.gamesWin + 1) % 10 == 0) {
+  if (gc && SaveGame::isBossFight(gc->loadedData.gamesWin)) {
     show(draw_bossBanner, true);
     show(play_bossBanner, true);
   }

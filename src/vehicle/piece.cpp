@@ -204,7 +204,7 @@ void Piece::Monetize() {
   if (!gc) return;
   const int wins = gc->loadedData.gamesWin;
   const ABTestManager* ab = ABTestManager::instance.get();
-  const bool coinFight = (wins + 1) % 10 == 0 && wins > 0;
+  const bool coinFight = SaveGame::isBossFight(wins);
   if (!coinFight && !(ab && ab->coins)) return;
   const GameObject* coinTemplate = gc->coinTemplate();
   if (!coinTemplate) return;
