@@ -2,6 +2,7 @@
 
 #include "economy/upgrade_manager.h"
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/timing/tweens.h"
 #include "fight/player_controller.h"
@@ -60,5 +61,7 @@ void EnemyController::fixedUpdate() {
     if (Rigidbody2D* rb = w->rb.get()) rb->addForce(force);
   }
 }
+
+template class ComponentT<EnemyController>;
 
 }  // namespace ink

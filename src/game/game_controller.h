@@ -1,9 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "game/save_game.h"
 
 namespace ink {
@@ -20,11 +23,7 @@ class UpgradeManager;
 class GameController : public ComponentT<GameController> {
  public:
   static constexpr const char* kTypeName = "GameController";
-  static void describe(Fields<GameController>& f) {
-    f("rankColors", &GameController::rankColors)("tutorialObject", &GameController::tutorialObject)(
-        "emojiBubble", &GameController::emojiBubble)("drawingCamera",
-                                                     &GameController::drawingCamera);
-  }
+  static void describe(Fields<GameController>& f);
 
   static constexpr int INIT_COINS = 0;
   /// The store key of the saved game.

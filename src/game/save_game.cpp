@@ -5,6 +5,7 @@
 
 #include "economy/upgrade_manager.h"
 #include "engine/base/saturating.h"
+#include "engine/core/fields.h"
 #include "vehicle/cart.h"
 
 namespace ink {
@@ -15,6 +16,21 @@ void PairPlayerEnemy::describe(Fields<PairPlayerEnemy>& f) {
   f("playerIndex", &PairPlayerEnemy::playerIndex)("player", &PairPlayerEnemy::player)(
       "enemy", &PairPlayerEnemy::enemy)("enemyName", &PairPlayerEnemy::enemyName)(
       "enemyIndex", &PairPlayerEnemy::enemyIndex)("flag", &PairPlayerEnemy::flag);
+}
+
+void json::Codec<std::optional<PairPlayerEnemy>>::write(const std::optional<PairPlayerEnemy>& kept,
+                                                        Out out) {
+  Codec<PairPlayerEnemy>::write(kept ? *kept : PairPlayerEnemy{}, out);
+}
+
+bool json::Codec<std::optional<PairPlayerEnemy>>::read(In in, std::optional<PairPlayerEnemy>& kept,
+                                                       Reader& r) {
+  return OptionalCodec<PairPlayerEnemy>::read(in, kept, r);
+}
+
+void json::Codec<std::optional<PairPlayerEnemy>>::remap(std::optional<PairPlayerEnemy>& kept,
+                                                        const RefRemap& map) {
+  OptionalCodec<PairPlayerEnemy>::remap(kept, map);
 }
 
 void SaveGame::describe(Fields<SaveGame>& f) {
