@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
+#include "engine/core/fields.h"
 #include "engine/timing/scheduler.h"
 #include "engine/timing/timing_systems.h"
 #include "engine/timing/tweens.h"

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/base/json_record.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/fields.h"
 #include "engine/core/layers.h"
 #include "engine/core/template_copy.h"

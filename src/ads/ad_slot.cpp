@@ -5,6 +5,7 @@
 
 #include "ads/my_ad.h"
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/timing/scheduler.h"
 #include "engine/ui/canvas.h"
@@ -117,5 +118,16 @@ const char* MyLoadMsgAd::placement() const {
 const char* MyYuanShengAD::placement() const {
   return MyAD::Names::Yuansheng;
 }
+
+void MyLoadMsgAd::describe(Fields<MyLoadMsgAd>& f) {
+  describeSlot(f);
+}
+
+void MyYuanShengAD::describe(Fields<MyYuanShengAD>& f) {
+  describeSlot(f);
+}
+
+template class ComponentT<MyLoadMsgAd, AdSlot>;
+template class ComponentT<MyYuanShengAD, AdSlot>;
 
 }  // namespace ink

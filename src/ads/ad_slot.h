@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
 #include "engine/timing/sequence.h"
 #include "engine/ui/rect2d.h"
 
@@ -50,7 +50,7 @@ class AdSlot : public Component {
 class MyLoadMsgAd : public ComponentT<MyLoadMsgAd, AdSlot> {
  public:
   static constexpr const char* kTypeName = "MyLoadMsgAd";
-  static void describe(Fields<MyLoadMsgAd>& f) { describeSlot(f); }
+  static void describe(Fields<MyLoadMsgAd>& f);
 
  protected:
   const char* placement() const override;
@@ -60,7 +60,7 @@ class MyLoadMsgAd : public ComponentT<MyLoadMsgAd, AdSlot> {
 class MyYuanShengAD : public ComponentT<MyYuanShengAD, AdSlot> {
  public:
   static constexpr const char* kTypeName = "MyYuanShengAD";
-  static void describe(Fields<MyYuanShengAD>& f) { describeSlot(f); }
+  static void describe(Fields<MyYuanShengAD>& f);
 
  protected:
   const char* placement() const override;

@@ -1,5 +1,6 @@
 #include "ads/exit_panel.h"
 
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "game/game_services.h"
 #include "services/publisher_service.h"
@@ -13,5 +14,7 @@ void ExitPanel::SureClick() {
 void ExitPanel::CancleClick() {
   gameObject().setActive(false);
 }
+
+template class ComponentT<ExitPanel>;
 
 }  // namespace ink

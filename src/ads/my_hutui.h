@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
 
 namespace ink {
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/files.h"
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/net/web_requests.h"
 #include "engine/render/image_io.h"
@@ -230,5 +231,11 @@ void PushItem::onDestroy() {
 void PushItem::onApplicationQuit() {
   dataIndex = -1;
 }
+
+void PushItem::describe(Fields<PushItem>& f) {
+  f("pushKey", &PushItem::pushKey)("bindObj", &PushItem::bindObj)("loopTime", &PushItem::loopTime);
+}
+
+template class ComponentT<PushItem>;
 
 }  // namespace ink

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "engine/timing/scheduler.h"
 #include "engine/timing/sequence.h"
 #include "engine/ui/ui_image.h"
@@ -20,10 +22,7 @@ namespace ink {
 class PushItem : public ComponentT<PushItem> {
  public:
   static constexpr const char* kTypeName = "PushItem";
-  static void describe(Fields<PushItem>& f) {
-    f("pushKey", &PushItem::pushKey)("bindObj", &PushItem::bindObj)("loopTime",
-                                                                    &PushItem::loopTime);
-  }
+  static void describe(Fields<PushItem>& f);
 
   std::string pushKey = "adlist";
   Ref<GameObject> bindObj;

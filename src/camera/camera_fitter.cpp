@@ -1,6 +1,7 @@
 #include "camera/camera_fitter.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/render/camera.h"
 #include "game/ab_test_manager.h"
 
@@ -21,5 +22,13 @@ void ABTESTDynamicCamera::start() {
   if (!ab || !ab->dynamicResolutionCamera) return;
   if (Camera* camera = gameObject().getComponent<Camera>()) camera->setAllowDynamicResolution(true);
 }
+
+void VictoryScreenCameraFollow::describe(Fields<VictoryScreenCameraFollow>& f) {
+  f("offset", &VictoryScreenCameraFollow::offset);
+}
+
+template class ComponentT<CameraFitter>;
+template class ComponentT<VictoryScreenCameraFollow>;
+template class ComponentT<ABTESTDynamicCamera>;
 
 }  // namespace ink

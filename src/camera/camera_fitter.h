@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/math.h"
 
 namespace ink {
 
@@ -20,9 +21,7 @@ class CameraFitter : public ComponentT<CameraFitter> {
 class VictoryScreenCameraFollow : public ComponentT<VictoryScreenCameraFollow> {
  public:
   static constexpr const char* kTypeName = "VictoryScreenCameraFollow";
-  static void describe(Fields<VictoryScreenCameraFollow>& f) {
-    f("offset", &VictoryScreenCameraFollow::offset);
-  }
+  static void describe(Fields<VictoryScreenCameraFollow>& f);
   /// From the camera's position, in world units.
   Vec3 offset{0, 0, 0};
 

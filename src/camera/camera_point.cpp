@@ -4,6 +4,7 @@
 
 #include "camera/screen_shape.h"
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/render/camera.h"
 #include "engine/timing/tweens.h"
 #include "game/game_hub.h"
@@ -61,5 +62,12 @@ void CameraPoint::update() {
     engine().log().info("gameover zoom");
   }
 }
+
+void CameraPoint::describe(Fields<CameraPoint>& f) {
+  f("player", &CameraPoint::player)("enemy", &CameraPoint::enemy)("zoomX", &CameraPoint::zoomX)(
+      "zoom6", &CameraPoint::zoom6);
+}
+
+template class ComponentT<CameraPoint>;
 
 }  // namespace ink

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
 
 namespace ink {
 
@@ -12,10 +12,7 @@ class Piece;
 class CameraPoint : public ComponentT<CameraPoint> {
  public:
   static constexpr const char* kTypeName = "CameraPoint";
-  static void describe(Fields<CameraPoint>& f) {
-    f("player", &CameraPoint::player)("enemy", &CameraPoint::enemy)("zoomX", &CameraPoint::zoomX)(
-        "zoom6", &CameraPoint::zoom6);
-  }
+  static void describe(Fields<CameraPoint>& f);
 
   Ref<Cart> player;
   Ref<Cart> enemy;

@@ -1,6 +1,7 @@
 #include "camera/camera_swap.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/core/input.h"
 #include "engine/render/camera.h"
 #include "engine/timing/tweens.h"
@@ -23,5 +24,11 @@ void CameraSwap::update() {
   }
   if (input.keyDown(Key::Up) && winCam) tweens.move(transform(), winCam->transform().position(), 1);
 }
+
+void CameraSwap::describe(Fields<CameraSwap>& f) {
+  f("bg", &CameraSwap::bg)("landscape", &CameraSwap::landscape)("winCam", &CameraSwap::winCam);
+}
+
+template class ComponentT<CameraSwap>;
 
 }  // namespace ink

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
 
 namespace ink {
 
@@ -11,9 +12,7 @@ class Rigidbody2D;
 class CameraSwap : public ComponentT<CameraSwap> {
  public:
   static constexpr const char* kTypeName = "CameraSwap";
-  static void describe(Fields<CameraSwap>& f) {
-    f("bg", &CameraSwap::bg)("landscape", &CameraSwap::landscape)("winCam", &CameraSwap::winCam);
-  }
+  static void describe(Fields<CameraSwap>& f);
 
   Ref<GameObject> bg;
   Ref<GameObject> landscape;

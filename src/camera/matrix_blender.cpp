@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/render/camera.h"
 
 namespace ink {
@@ -37,5 +38,7 @@ Sequence MatrixBlender::LerpFromTo(Mat4 src, Mat4 dest, float duration) {
   }
   if (Camera* camera = gameObject().getComponent<Camera>()) camera->setProjectionMatrix(dest);
 }
+
+template class ComponentT<MatrixBlender>;
 
 }  // namespace ink

@@ -4,6 +4,7 @@
 
 #include "camera/screen_shape.h"
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/timing/smooth_damp.h"
@@ -123,5 +124,14 @@ void MultipleTargetCamera::VictoryFallZoom() {
 void MultipleTargetCamera::LossFallZoom() {
   endZoom("LossFallZoom", 0);
 }
+
+void MultipleTargetCamera::describe(Fields<MultipleTargetCamera>& f) {
+  f("offset", &MultipleTargetCamera::offset)("smoothTime", &MultipleTargetCamera::smoothTime)(
+      "minZoom", &MultipleTargetCamera::minZoom)("XZoom", &MultipleTargetCamera::XZoom)(
+      "maxZoom", &MultipleTargetCamera::maxZoom)("zoomLimiter", &MultipleTargetCamera::zoomLimiter)(
+      "victoryZoom", &MultipleTargetCamera::victoryZoom);
+}
+
+template class ComponentT<MultipleTargetCamera>;
 
 }  // namespace ink

@@ -2,7 +2,9 @@
 
 #include <vector>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
 
 namespace ink {
 
@@ -14,13 +16,7 @@ class Camera;
 class MultipleTargetCamera : public ComponentT<MultipleTargetCamera> {
  public:
   static constexpr const char* kTypeName = "MultipleTargetCamera";
-  static void describe(Fields<MultipleTargetCamera>& f) {
-    f("offset", &MultipleTargetCamera::offset)("smoothTime", &MultipleTargetCamera::smoothTime)(
-        "minZoom", &MultipleTargetCamera::minZoom)("XZoom", &MultipleTargetCamera::XZoom)(
-        "maxZoom", &MultipleTargetCamera::maxZoom)(
-        "zoomLimiter", &MultipleTargetCamera::zoomLimiter)("victoryZoom",
-                                                           &MultipleTargetCamera::victoryZoom);
-  }
+  static void describe(Fields<MultipleTargetCamera>& f);
 
   /// Index 0 the player's seat, index 1 the opponent's.
   std::vector<Ref<GameObject>> targets;

@@ -4,6 +4,7 @@
 
 #include "camera/matrix_blender.h"
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/render/camera.h"
 
 namespace ink {
@@ -24,5 +25,12 @@ void PerspectiveSwitcher::EnableSwitch() {
   if (!blender) return;
   blender->BlendToMatrix(wasOrtho ? perspective : ortho, 3);
 }
+
+void PerspectiveSwitcher::describe(Fields<PerspectiveSwitcher>& f) {
+  f("fov", &PerspectiveSwitcher::fov)("near", &PerspectiveSwitcher::near)(
+      "far", &PerspectiveSwitcher::far)("orthographicSize", &PerspectiveSwitcher::orthographicSize);
+}
+
+template class ComponentT<PerspectiveSwitcher>;
 
 }  // namespace ink

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/math.h"
 
 namespace ink {
 
@@ -11,11 +12,7 @@ class MatrixBlender;
 class PerspectiveSwitcher : public ComponentT<PerspectiveSwitcher> {
  public:
   static constexpr const char* kTypeName = "PerspectiveSwitcher";
-  static void describe(Fields<PerspectiveSwitcher>& f) {
-    f("fov", &PerspectiveSwitcher::fov)("near", &PerspectiveSwitcher::near)(
-        "far", &PerspectiveSwitcher::far)("orthographicSize",
-                                          &PerspectiveSwitcher::orthographicSize);
-  }
+  static void describe(Fields<PerspectiveSwitcher>& f);
 
   Mat4 ortho{1};
   Mat4 perspective{1};

@@ -10,6 +10,7 @@
 #include "economy/upgrade_manager.h"
 #include "engine/base/saturating.h"
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/animation_trigger.h"
 #include "engine/render/mesh_renderer.h"
@@ -454,6 +455,13 @@ void GameController::PostprocessPrefab() {
   root.addComponent<EnemyController>();
   if (PlayerController* pc = root.getComponent<PlayerController>()) root.removeComponent(*pc);
 }
+
+void GameController::describe(Fields<GameController>& f) {
+  f("rankColors", &GameController::rankColors)("tutorialObject", &GameController::tutorialObject)(
+      "emojiBubble", &GameController::emojiBubble)("drawingCamera", &GameController::drawingCamera);
+}
+
+template class ComponentT<GameController, GameHub>;
 
 }  // namespace ink
 

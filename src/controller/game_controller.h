@@ -1,8 +1,11 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "game/game_hub.h"
 #include "game/save_game.h"
 
@@ -13,11 +16,7 @@ namespace ink {
 class GameController : public ComponentT<GameController, GameHub> {
  public:
   static constexpr const char* kTypeName = "GameController";
-  static void describe(Fields<GameController>& f) {
-    f("rankColors", &GameController::rankColors)("tutorialObject", &GameController::tutorialObject)(
-        "emojiBubble", &GameController::emojiBubble)("drawingCamera",
-                                                     &GameController::drawingCamera);
-  }
+  static void describe(Fields<GameController>& f);
 
   static constexpr int INIT_COINS = 0;
   /// The store key of the saved game.

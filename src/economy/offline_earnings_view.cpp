@@ -6,6 +6,7 @@
 #include "economy/stored_time.h"
 #include "engine/base/saturating.h"
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/timing/scheduler.h"
 #include "engine/ui/text.h"
 #include "game/game_hub.h"
@@ -122,5 +123,16 @@ void OfflineEarningsView::TripleCoinCallback(bool rvWatched) {
   show(bigCoinsParticles, true);
   show(view, false);
 }
+
+void OfflineEarningsView::describe(Fields<OfflineEarningsView>& f) {
+  f("coinsText", &OfflineEarningsView::coinsText)("view", &OfflineEarningsView::view)(
+      "coinsParticles", &OfflineEarningsView::coinsParticles)(
+      "bigCoinsParticles", &OfflineEarningsView::bigCoinsParticles)(
+      "btnClaim_x3", &OfflineEarningsView::btnClaim_x3)("hourlyCoinsPerLevel",
+                                                        &OfflineEarningsView::hourlyCoinsPerLevel)(
+      "maxDailyCoins", &OfflineEarningsView::maxDailyCoins);
+}
+
+template class ComponentT<OfflineEarningsView>;
 
 }  // namespace ink

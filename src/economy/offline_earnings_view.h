@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
 #include "engine/timing/sequence.h"
 #include "engine/ui/text.h"
 
@@ -13,14 +14,7 @@ namespace ink {
 class OfflineEarningsView : public ComponentT<OfflineEarningsView> {
  public:
   static constexpr const char* kTypeName = "OfflineEarningsView";
-  static void describe(Fields<OfflineEarningsView>& f) {
-    f("coinsText", &OfflineEarningsView::coinsText)("view", &OfflineEarningsView::view)(
-        "coinsParticles", &OfflineEarningsView::coinsParticles)(
-        "bigCoinsParticles", &OfflineEarningsView::bigCoinsParticles)(
-        "btnClaim_x3", &OfflineEarningsView::btnClaim_x3)(
-        "hourlyCoinsPerLevel", &OfflineEarningsView::hourlyCoinsPerLevel)(
-        "maxDailyCoins", &OfflineEarningsView::maxDailyCoins);
-  }
+  static void describe(Fields<OfflineEarningsView>& f);
 
   /// The store key, outside the game's own key prefix.
   static constexpr const char* kStoreKey = "lastTimeOpened";

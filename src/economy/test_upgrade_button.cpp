@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "economy/upgrade_manager.h"
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/input_field.h"
 #include "game/game_hub.h"
@@ -39,5 +40,7 @@ void TESTUpgradeButton::changed(const std::string& text) {
   gc->upgradeManager->lvlHealth = level;
   gc->Save(nullptr);
 }
+
+template class ComponentT<TESTUpgradeButton>;
 
 }  // namespace ink

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/core/fields.h"
+#include <string>
+
+#include "engine/core/component_t.h"
 #include "engine/ui/input_field.h"
 
 namespace ink {

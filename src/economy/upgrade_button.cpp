@@ -1,6 +1,7 @@
 #include "economy/upgrade_button.h"
 
 #include "ads/my_ad.h"
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
@@ -67,5 +68,13 @@ void UpgradeButton::ShowLastLevel(int lvl) {
   show(rewardedBG, false);
   show(priceCaption, true);
 }
+
+void UpgradeButton::describe(Fields<UpgradeButton>& f) {
+  f("levelCaption", &UpgradeButton::levelCaption)("priceCaption", &UpgradeButton::priceCaption)(
+      "inactiveBG", &UpgradeButton::inactiveBG)("rewardedBG", &UpgradeButton::rewardedBG)(
+      "levelSlider", &UpgradeButton::levelSlider)("theType", &UpgradeButton::theType);
+}
+
+template class ComponentT<UpgradeButton>;
 
 }  // namespace ink

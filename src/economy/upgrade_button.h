@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
@@ -15,11 +15,7 @@ class UpgradeButton : public ComponentT<UpgradeButton> {
  public:
   static constexpr const char* kTypeName = "UpgradeButton";
   enum class Types { None = 0, Ink = 1, Speed = 2, Health = 3, Offline = 4 };
-  static void describe(Fields<UpgradeButton>& f) {
-    f("levelCaption", &UpgradeButton::levelCaption)("priceCaption", &UpgradeButton::priceCaption)(
-        "inactiveBG", &UpgradeButton::inactiveBG)("rewardedBG", &UpgradeButton::rewardedBG)(
-        "levelSlider", &UpgradeButton::levelSlider)("theType", &UpgradeButton::theType);
-  }
+  static void describe(Fields<UpgradeButton>& f);
 
   Ref<RichText> levelCaption;
   Ref<RichText> priceCaption;

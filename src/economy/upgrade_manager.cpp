@@ -2,6 +2,7 @@
 
 #include "ads/my_ad.h"
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/render/particle_system.h"
 #include "engine/timing/tweens.h"
 #include "engine/ui/button.h"
@@ -249,5 +250,16 @@ void UpgradeManager::AfterUpgrade(bool dontPlayAnim) {
   if (gc && gc->uiManager) gc->uiManager->HideCannonPromo();
   setInteractable(true);
 }
+
+void UpgradeManager::describe(Fields<UpgradeManager>& f) {
+  f("btnInk", &UpgradeManager::btnInk)("btnSpeed", &UpgradeManager::btnSpeed)(
+      "btnHealth", &UpgradeManager::btnHealth)("btnOffline", &UpgradeManager::btnOffline)(
+      "upgradePS", &UpgradeManager::upgradePS)("hpMultiplicator", &UpgradeManager::hpMultiplicator)(
+      "playerHpMultiplicator", &UpgradeManager::playerHpMultiplicator)(
+      "hpReductionMultiplicator", &UpgradeManager::hpReductionMultiplicator)(
+      "playerHpReductionMultiplicator", &UpgradeManager::playerHpReductionMultiplicator);
+}
+
+template class ComponentT<UpgradeManager>;
 
 }  // namespace ink

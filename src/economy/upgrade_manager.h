@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "economy/upgrade_button.h"
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
 #include "engine/render/particle_system.h"
 #include "engine/timing/sequence.h"
 #include "game/save_game.h"
@@ -16,15 +16,7 @@ namespace ink {
 class UpgradeManager : public ComponentT<UpgradeManager> {
  public:
   static constexpr const char* kTypeName = "UpgradeManager";
-  static void describe(Fields<UpgradeManager>& f) {
-    f("btnInk", &UpgradeManager::btnInk)("btnSpeed", &UpgradeManager::btnSpeed)(
-        "btnHealth", &UpgradeManager::btnHealth)("btnOffline", &UpgradeManager::btnOffline)(
-        "upgradePS", &UpgradeManager::upgradePS)("hpMultiplicator",
-                                                 &UpgradeManager::hpMultiplicator)(
-        "playerHpMultiplicator", &UpgradeManager::playerHpMultiplicator)(
-        "hpReductionMultiplicator", &UpgradeManager::hpReductionMultiplicator)(
-        "playerHpReductionMultiplicator", &UpgradeManager::playerHpReductionMultiplicator);
-  }
+  static void describe(Fields<UpgradeManager>& f);
 
   /// The last level: the table's last price buys it, and nothing is sold past it.
   static constexpr int kMaxLevel = SaveGame::kLastLevel;

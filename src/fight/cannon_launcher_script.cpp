@@ -1,6 +1,7 @@
 #include "fight/cannon_launcher_script.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "fight/player_controller.h"
 
 namespace ink {
@@ -34,5 +35,13 @@ void CannonLauncherScript::LaunchProjectile() {
   if (Rigidbody2D* body = rb.get()) body->addForce(right * thrust, ForceMode::Impulse);
   if (Rigidbody2D* self = rbSelf.get()) self->addForce(right * -kRecoil, ForceMode::Impulse);
 }
+
+void CannonLauncherScript::describe(Fields<CannonLauncherScript>& f) {
+  f("projectile", &CannonLauncherScript::projectile)("thrust", &CannonLauncherScript::thrust)(
+      "shootingPoint", &CannonLauncherScript::shootingPoint)("muzzle",
+                                                             &CannonLauncherScript::muzzle);
+}
+
+template class ComponentT<CannonLauncherScript>;
 
 }  // namespace ink

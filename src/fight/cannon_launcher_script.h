@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/particle_system.h"
 #include "engine/timing/scheduler.h"
@@ -12,11 +13,7 @@ namespace ink {
 class CannonLauncherScript : public ComponentT<CannonLauncherScript> {
  public:
   static constexpr const char* kTypeName = "CannonLauncherScript";
-  static void describe(Fields<CannonLauncherScript>& f) {
-    f("projectile", &CannonLauncherScript::projectile)("thrust", &CannonLauncherScript::thrust)(
-        "shootingPoint", &CannonLauncherScript::shootingPoint)("muzzle",
-                                                               &CannonLauncherScript::muzzle);
-  }
+  static void describe(Fields<CannonLauncherScript>& f);
 
   /// Seconds of game time from the fight start to the first shot, and between shots.
   static constexpr double kFirstShot = 1.5;

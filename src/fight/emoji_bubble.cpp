@@ -1,6 +1,7 @@
 #include "fight/emoji_bubble.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "game/game_hub.h"
 #include "vehicle/cart.h"
 
@@ -39,5 +40,12 @@ void EmojiBubble::lateUpdate() {
   // Upright however the seat turns.
   transform().setRotation(kQuatIdentity);
 }
+
+void EmojiBubble::describe(Fields<EmojiBubble>& f) {
+  f("winEmojis", &EmojiBubble::winEmojis)("loseEmojis", &EmojiBubble::loseEmojis)(
+      "emoji", &EmojiBubble::emoji);
+}
+
+template class ComponentT<EmojiBubble>;
 
 }  // namespace ink

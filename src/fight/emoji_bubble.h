@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace ink {
@@ -12,10 +12,7 @@ namespace ink {
 class EmojiBubble : public ComponentT<EmojiBubble> {
  public:
   static constexpr const char* kTypeName = "EmojiBubble";
-  static void describe(Fields<EmojiBubble>& f) {
-    f("winEmojis", &EmojiBubble::winEmojis)("loseEmojis", &EmojiBubble::loseEmojis)(
-        "emoji", &EmojiBubble::emoji);
-  }
+  static void describe(Fields<EmojiBubble>& f);
 
   /// Sprite paths of the faces.
   std::vector<std::string> winEmojis;

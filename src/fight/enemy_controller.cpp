@@ -1,6 +1,7 @@
 #include "fight/enemy_controller.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/timing/tweens.h"
 #include "fight/player_controller.h"
@@ -59,5 +60,7 @@ void EnemyController::fixedUpdate() {
     if (Rigidbody2D* rb = w->rb.get()) rb->addForce(force);
   }
 }
+
+template class ComponentT<EnemyController>;
 
 }  // namespace ink

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "fight/enemy_controller.h"
 #include "game/ab_test_manager.h"
 #include "game/game_hub.h"
@@ -131,5 +132,20 @@ void DriveControl::update() {
   if (in.keyHeld(Key::Left)) push(rbLeft.get(), -1);
   if (in.keyHeld(Key::Up) && confetti) confetti->setActive(true);
 }
+
+void PlayerController::describe(Fields<PlayerController>& f) {
+  f("smokeBack", &PlayerController::smokeBack)("smokeFront", &PlayerController::smokeFront)(
+      "maxSpeed", &PlayerController::maxSpeed)("controlMultiplier",
+                                               &PlayerController::controlMultiplier);
+}
+
+void DriveControl::describe(Fields<DriveControl>& f) {
+  f("rbRight", &DriveControl::rbRight)("rbLeft", &DriveControl::rbLeft)(
+      "seat", &DriveControl::seat)("confetti", &DriveControl::confetti)(
+      "thrust", &DriveControl::thrust)("defeated", &DriveControl::defeated);
+}
+
+template class ComponentT<PlayerController>;
+template class ComponentT<DriveControl>;
 
 }  // namespace ink

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/particle_system.h"
@@ -18,11 +19,7 @@ class WheelVisual;
 class PlayerController : public ComponentT<PlayerController> {
  public:
   static constexpr const char* kTypeName = "PlayerController";
-  static void describe(Fields<PlayerController>& f) {
-    f("smokeBack", &PlayerController::smokeBack)("smokeFront", &PlayerController::smokeFront)(
-        "maxSpeed", &PlayerController::maxSpeed)("controlMultiplier",
-                                                 &PlayerController::controlMultiplier);
-  }
+  static void describe(Fields<PlayerController>& f);
 
   /// A force, in newtons per unit of speed, added to the leading wheel's thrust and taken from
   /// the trailing one's.
@@ -58,11 +55,7 @@ class PlayerController : public ComponentT<PlayerController> {
 class DriveControl : public ComponentT<DriveControl> {
  public:
   static constexpr const char* kTypeName = "DriveControl";
-  static void describe(Fields<DriveControl>& f) {
-    f("rbRight", &DriveControl::rbRight)("rbLeft", &DriveControl::rbLeft)(
-        "seat", &DriveControl::seat)("confetti", &DriveControl::confetti)(
-        "thrust", &DriveControl::thrust)("defeated", &DriveControl::defeated);
-  }
+  static void describe(Fields<DriveControl>& f);
 
   Ref<Rigidbody2D> rbRight;
   Ref<Rigidbody2D> rbLeft;

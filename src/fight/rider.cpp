@@ -2,6 +2,7 @@
 
 #include "camera/multiple_target_camera.h"
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
 #include "engine/physics/fixed_joint2d.h"
@@ -124,5 +125,17 @@ void BloodScript::onTriggerEnter2D(Collider2D& other) {
   if (victimSeated) victimSeated->setActive(false);
   if (victimSpeared) victimSpeared->setActive(true);
 }
+
+void Rider::describe(Fields<Rider>& f) {
+  f("isEnemy", &Rider::isEnemy)("bloodPS", &Rider::bloodPS);
+}
+
+void BloodScript::describe(Fields<BloodScript>& f) {
+  f("blood", &BloodScript::blood)("seat", &BloodScript::seat)(
+      "victimSeated", &BloodScript::victimSeated)("victimSpeared", &BloodScript::victimSpeared);
+}
+
+template class ComponentT<Rider>;
+template class ComponentT<BloodScript>;
 
 }  // namespace ink

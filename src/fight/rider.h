@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/particle_system.h"
 #include "game/game_hub.h"
@@ -16,9 +17,7 @@ class Piece;
 class Rider : public ComponentT<Rider> {
  public:
   static constexpr const char* kTypeName = "Rider";
-  static void describe(Fields<Rider>& f) {
-    f("isEnemy", &Rider::isEnemy)("bloodPS", &Rider::bloodPS);
-  }
+  static void describe(Fields<Rider>& f);
 
   /// Weapons decide a fight only from these layers.
   static constexpr int kStrikeLayerA = 11;
@@ -56,10 +55,7 @@ class Rider : public ComponentT<Rider> {
 class BloodScript : public ComponentT<BloodScript> {
  public:
   static constexpr const char* kTypeName = "BloodScript";
-  static void describe(Fields<BloodScript>& f) {
-    f("blood", &BloodScript::blood)("seat", &BloodScript::seat)(
-        "victimSeated", &BloodScript::victimSeated)("victimSpeared", &BloodScript::victimSpeared);
-  }
+  static void describe(Fields<BloodScript>& f);
 
   Ref<ParticleSystem> blood;
   Ref<Rigidbody2D> seatRb;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
 #include "engine/render/particle_system.h"
 
 namespace ink {
@@ -9,7 +9,7 @@ namespace ink {
 class SpearHit : public ComponentT<SpearHit> {
  public:
   static constexpr const char* kTypeName = "SpearHit";
-  static void describe(Fields<SpearHit>& f) { f("hit", &SpearHit::hit); }
+  static void describe(Fields<SpearHit>& f);
 
   Ref<ParticleSystem> hit;
 

@@ -1,6 +1,7 @@
 #include "game/ab_test_manager.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "game/forced_flags.h"
 #include "game/game_services.h"
 #include "services/analytics_service.h"
@@ -62,5 +63,7 @@ void ABTestManager::awake() {
         engine().log().info("ABTest: " + name + " forced on");
       }
 }
+
+template class ComponentT<ABTestManager>;
 
 }  // namespace ink

@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
 
 namespace ink {
 

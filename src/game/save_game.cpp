@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/base/saturating.h"
+#include "engine/core/fields.h"
 
 namespace ink {
 
@@ -30,6 +31,21 @@ void PairPlayerEnemy::describe(Fields<PairPlayerEnemy>& f) {
       .with<LiveCartRef>("enemy", &PairPlayerEnemy::enemy)(
           "enemyName", &PairPlayerEnemy::enemyName)("enemyIndex", &PairPlayerEnemy::enemyIndex)(
           "flag", &PairPlayerEnemy::flag);
+}
+
+void json::Codec<std::optional<PairPlayerEnemy>>::write(const std::optional<PairPlayerEnemy>& kept,
+                                                        Out out) {
+  Codec<PairPlayerEnemy>::write(kept ? *kept : PairPlayerEnemy{}, out);
+}
+
+bool json::Codec<std::optional<PairPlayerEnemy>>::read(In in, std::optional<PairPlayerEnemy>& kept,
+                                                       Reader& r) {
+  return OptionalCodec<PairPlayerEnemy>::read(in, kept, r);
+}
+
+void json::Codec<std::optional<PairPlayerEnemy>>::remap(std::optional<PairPlayerEnemy>& kept,
+                                                        const RefRemap& map) {
+  OptionalCodec<PairPlayerEnemy>::remap(kept, map);
 }
 
 void SaveGame::describe(Fields<SaveGame>& f) {

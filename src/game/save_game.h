@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/fields.h"
+#include "engine/base/json_record_fwd.h"
+#include "engine/base/json_value.h"
+#include "engine/core/object.h"
 
 namespace ink {
 
@@ -26,10 +28,11 @@ struct PairPlayerEnemy {
 // No kept opponent is written as a record with its construction values, so the stored form
 // always has one.
 template <>
-struct json::Codec<std::optional<PairPlayerEnemy>> : OptionalCodec<PairPlayerEnemy> {
-  static void write(const std::optional<PairPlayerEnemy>& kept, Out out) {
-    Codec<PairPlayerEnemy>::write(kept ? *kept : PairPlayerEnemy{}, out);
-  }
+struct json::Codec<std::optional<PairPlayerEnemy>> {
+  static void write(const std::optional<PairPlayerEnemy>& kept, Out out);
+  /// Null reads as none, as any optional.
+  static bool read(In in, std::optional<PairPlayerEnemy>& kept, Reader& r);
+  static void remap(std::optional<PairPlayerEnemy>& kept, const RefRemap& map);
 };
 
 /// The saved game, stored as JSON under "MySettings".

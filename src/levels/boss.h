@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
 
 namespace ink {
 
@@ -8,7 +8,7 @@ namespace ink {
 class Boss : public ComponentT<Boss> {
  public:
   static constexpr const char* kTypeName = "Boss";
-  static void describe(Fields<Boss>& f) { f("arenaID", &Boss::arenaID); }
+  static void describe(Fields<Boss>& f);
 
   /// Index into the level manager's boss arenas.
   int arenaID = 0;

@@ -5,6 +5,7 @@
 #include "ads/my_ad.h"
 #include "camera/camera_point.h"
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/core/resources.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/fixed_joint2d.h"
@@ -259,5 +260,14 @@ void LevelManager::AddCannon(bool rvWatched) {
   if (AnalyticsService* a = analyticsOf(engine()))
     a->customEvent("rvWatched", {{"type", std::string("addCannon")}});
 }
+
+void LevelManager::describe(Fields<LevelManager>& f) {
+  f("editorDecor", &LevelManager::editorDecor)("enemyThumb", &LevelManager::enemyThumb)(
+      "arenas", &LevelManager::arenas)("bossArenas", &LevelManager::bossArenas)(
+      "blueprints", &LevelManager::blueprints)("bosses", &LevelManager::bosses)(
+      "coin", &LevelManager::coin)("RVCannon", &LevelManager::RVCannon);
+}
+
+template class ComponentT<LevelManager>;
 
 }  // namespace ink

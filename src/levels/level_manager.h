@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "engine/render/material.h"
 #include "game/save_game.h"
 #include "levels/opponent_choice.h"
@@ -19,12 +21,7 @@ namespace ink {
 class LevelManager : public ComponentT<LevelManager> {
  public:
   static constexpr const char* kTypeName = "LevelManager";
-  static void describe(Fields<LevelManager>& f) {
-    f("editorDecor", &LevelManager::editorDecor)("enemyThumb", &LevelManager::enemyThumb)(
-        "arenas", &LevelManager::arenas)("bossArenas", &LevelManager::bossArenas)(
-        "blueprints", &LevelManager::blueprints)("bosses", &LevelManager::bosses)(
-        "coin", &LevelManager::coin)("RVCannon", &LevelManager::RVCannon);
-  }
+  static void describe(Fields<LevelManager>& f);
 
   /// Opponent templates "Prefabs/Enemies/EnemyCart_0" to "_233".
   static constexpr int kEnemyTemplates = OpponentChoice::kTemplates;

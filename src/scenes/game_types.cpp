@@ -15,7 +15,7 @@
 #include "economy/test_upgrade_button.h"
 #include "economy/upgrade_button.h"
 #include "economy/upgrade_manager.h"
-#include "engine/core/fields.h"
+#include "engine/core/component_registry.h"
 #include "engine/video/video_player.h"
 #include "fight/cannon_launcher_script.h"
 #include "fight/emoji_bubble.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/fields.h"
 #include "game/game_services.h"
 #include "game/log_text.h"
 #include "game/test_switches.h"
@@ -40,5 +41,11 @@ void LevelLoader::logProgress() {
   if (!loading_ || loading_->isDone()) return;
   engine().log().info(number(std::clamp(loading_->progress() / 0.9f, 0.0f, 1.0f)));
 }
+
+void LevelLoader::describe(Fields<LevelLoader>& f) {
+  f("slider", &LevelLoader::slider);
+}
+
+template class ComponentT<LevelLoader>;
 
 }  // namespace ink

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/component_t.h"
 #include "engine/core/engine.h"
 
 namespace ink {
@@ -11,7 +12,7 @@ namespace ink {
 class LevelLoader : public ComponentT<LevelLoader> {
  public:
   static constexpr const char* kTypeName = "LevelLoader";
-  static void describe(Fields<LevelLoader>& f) { f("slider", &LevelLoader::slider); }
+  static void describe(Fields<LevelLoader>& f);
 
   static constexpr int kGameSceneIndex = 1;
 

@@ -1,6 +1,7 @@
 #include "screens/float_tip.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/timing/tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
@@ -54,5 +55,12 @@ void FloatTip::floatOut() {
         if (self) engine().destroy(*self);
       });
 }
+
+void FloatTip::describe(Fields<FloatTip>& f) {
+  f("canvasGroup", &FloatTip::canvasGroup)("rectWin", &FloatTip::rectWin)("txtMsg",
+                                                                          &FloatTip::txtMsg);
+}
+
+template class ComponentT<FloatTip>;
 
 }  // namespace ink

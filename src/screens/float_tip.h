@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/math.h"
 #include "engine/timing/sequence.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
@@ -15,10 +16,7 @@ namespace ink {
 class FloatTip : public ComponentT<FloatTip> {
  public:
   static constexpr const char* kTypeName = "FloatTip";
-  static void describe(Fields<FloatTip>& f) {
-    f("canvasGroup", &FloatTip::canvasGroup)("rectWin", &FloatTip::rectWin)("txtMsg",
-                                                                            &FloatTip::txtMsg);
-  }
+  static void describe(Fields<FloatTip>& f);
 
   Ref<CanvasGroup> canvasGroup;
   Ref<RectTransform> rectWin;

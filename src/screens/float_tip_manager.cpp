@@ -1,6 +1,7 @@
 #include "screens/float_tip_manager.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "screens/float_tip.h"
 
 namespace ink {
@@ -15,5 +16,11 @@ void FloatTipManager::Show(const std::string& msg, float staySeconds) {
   tip.setActive(true);
   if (FloatTip* t = tip.getComponent<FloatTip>()) t->Show(msg, staySeconds);
 }
+
+void FloatTipManager::describe(Fields<FloatTipManager>& f) {
+  f("prefabTip", &FloatTipManager::prefabTip);
+}
+
+template class ComponentT<FloatTipManager>;
 
 }  // namespace ink

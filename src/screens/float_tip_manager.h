@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
 
 namespace ink {
 
@@ -11,7 +12,7 @@ namespace ink {
 class FloatTipManager : public ComponentT<FloatTipManager> {
  public:
   static constexpr const char* kTypeName = "FloatTipManager";
-  static void describe(Fields<FloatTipManager>& f) { f("prefabTip", &FloatTipManager::prefabTip); }
+  static void describe(Fields<FloatTipManager>& f);
   /// The manager created last.
   static Ref<FloatTipManager> inst;
 

@@ -1,5 +1,7 @@
 #include "screens/switch_btn.h"
 
+#include "engine/core/fields.h"
+
 namespace ink {
 
 void SwitchBtn::awake() {
@@ -17,5 +19,11 @@ void SwitchBtn::setIsOn(bool on) {
   objOff->setActive(!on);
   objOn->setActive(on);
 }
+
+void SwitchBtn::describe(Fields<SwitchBtn>& f) {
+  f("defaultOn", &SwitchBtn::defaultOn)("objOn", &SwitchBtn::objOn)("objOff", &SwitchBtn::objOff);
+}
+
+template class ComponentT<SwitchBtn>;
 
 }  // namespace ink

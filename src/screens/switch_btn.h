@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
 
 namespace ink {
 
@@ -9,9 +10,7 @@ namespace ink {
 class SwitchBtn : public ComponentT<SwitchBtn> {
  public:
   static constexpr const char* kTypeName = "SwitchBtn";
-  static void describe(Fields<SwitchBtn>& f) {
-    f("defaultOn", &SwitchBtn::defaultOn)("objOn", &SwitchBtn::objOn)("objOff", &SwitchBtn::objOff);
-  }
+  static void describe(Fields<SwitchBtn>& f);
 
   bool defaultOn = false;  // kept for the scene's sake; the switch always starts off
   Ref<GameObject> objOn;

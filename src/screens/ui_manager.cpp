@@ -5,6 +5,7 @@
 #include "ads/my_ad.h"
 #include "engine/base/saturating.h"
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/render/animation_trigger.h"
 #include "engine/timing/tweens.h"
 #include "game/game_data.h"
@@ -359,5 +360,7 @@ void UIManager::SetEnemyWidget(const std::string& name, int /*flag*/) {
   for (const auto& f : play_enemyFlags)
     show(f, false);
 }
+
+template class ComponentT<UIManager>;
 
 }  // namespace ink

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "ads/ad_slot.h"
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "engine/timing/sequence.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/slider.h"

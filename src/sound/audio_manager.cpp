@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "game/game_app.h"
 #include "game/game_data.h"
 
@@ -74,5 +75,7 @@ void AudioManager::Play(const std::string& sound, float pitch) {
 void AudioManager::SwitchMute(bool mute) {
   pauseAll(engine(), mute);
 }
+
+template class ComponentT<AudioManager>;
 
 }  // namespace ink

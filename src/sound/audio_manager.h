@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
 
 namespace ink {
 

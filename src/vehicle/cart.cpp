@@ -1,5 +1,6 @@
 #include "vehicle/cart.h"
 
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/fixed_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -47,5 +48,13 @@ void Cart::update() {
     if (w && glm::distance(w->transform().position(), seatPos) > limit) w->Hit(w->hp + 1);
   }
 }
+
+void Cart::describe(Fields<Cart>& f) {
+  f("thrust", &Cart::thrust)("pieceReferences", &Cart::pieceReferences)("wheels", &Cart::wheels)(
+      "weapons", &Cart::weapons)("seat", &Cart::seat)("pieces", &Cart::pieces)(
+      "complete", &Cart::complete)("isBoss", &Cart::isBoss);
+}
+
+template class ComponentT<Cart>;
 
 }  // namespace ink

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
 #include "vehicle/piece.h"
 
 namespace ink {
@@ -12,11 +12,7 @@ namespace ink {
 class Cart : public ComponentT<Cart> {
  public:
   static constexpr const char* kTypeName = "Cart";
-  static void describe(Fields<Cart>& f) {
-    f("thrust", &Cart::thrust)("pieceReferences", &Cart::pieceReferences)("wheels", &Cart::wheels)(
-        "weapons", &Cart::weapons)("seat", &Cart::seat)("pieces", &Cart::pieces)(
-        "complete", &Cart::complete)("isBoss", &Cart::isBoss);
-  }
+  static void describe(Fields<Cart>& f);
 
   /// Beyond this distance from the seat, in world units, a wheel has strayed and breaks.
   static constexpr float kStrayDistance = 10;

@@ -1,6 +1,7 @@
 #include "vehicle/coin.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
 #include "engine/timing/tweens.h"
@@ -41,5 +42,7 @@ void Coin::PickUp() {
     if (GameHub* g = GameHub::current.get()) g->AddCoins(1);
   });
 }
+
+template class ComponentT<Coin>;
 
 }  // namespace ink

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
 
 namespace ink {
 

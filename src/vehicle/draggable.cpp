@@ -1,6 +1,7 @@
 #include "vehicle/draggable.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/game_hub.h"
@@ -47,5 +48,11 @@ void Draggable::dragTo(const Vec3& p) {
   }
   linked_.value = near;
 }
+
+void Draggable::describe(Fields<Draggable>& f) {
+  f("cart", &Draggable::cart);
+}
+
+template class ComponentT<Draggable>;
 
 }  // namespace ink

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/math.h"
 
 namespace ink {
 
@@ -12,7 +13,7 @@ class Rigidbody2D;
 class Draggable : public ComponentT<Draggable> {
  public:
   static constexpr const char* kTypeName = "Draggable";
-  static void describe(Fields<Draggable>& f) { f("cart", &Draggable::cart); }
+  static void describe(Fields<Draggable>& f);
 
   /// How near, in world units, a piece of the player's cart must be for the dragged object to
   /// count as linked.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/fixed_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -372,5 +373,13 @@ void Draw::Activate() {
     if (p->checkbox) p->checkbox->gameObject().setActive(false);
   }
 }
+
+void Draw::describe(Fields<Draw>& f) {
+  f("line", &Draw::line)("cursor", &Draw::cursor)("inkPot", &Draw::inkPot)(
+      "inkStart", &Draw::inkStart)("inkStep", &Draw::inkStep)("cart", &Draw::cart)(
+      "weaponPrefabs", &Draw::weaponPrefabs);
+}
+
+template class ComponentT<Draw>;
 
 }  // namespace ink

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/render/line_renderer.h"
 #include "engine/ui/slider.h"
@@ -18,11 +19,7 @@ class Input;
 class Draw : public ComponentT<Draw> {
  public:
   static constexpr const char* kTypeName = "Draw";
-  static void describe(Fields<Draw>& f) {
-    f("line", &Draw::line)("cursor", &Draw::cursor)("inkPot", &Draw::inkPot)(
-        "inkStart", &Draw::inkStart)("inkStep", &Draw::inkStep)("cart", &Draw::cart)(
-        "weaponPrefabs", &Draw::weaponPrefabs);
-  }
+  static void describe(Fields<Draw>& f);
 
   /// World units between the points of a stroke's line.
   static constexpr float drawStep = 0.25f;

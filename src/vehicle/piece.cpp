@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
 #include "engine/physics/fixed_joint2d.h"
@@ -217,5 +218,14 @@ void Piece::Monetize() {
   if (Coin* coin = copy.getComponent<Coin>()) realTimeLater(*coin, kCoinDelay, &Coin::PickUp);
   gameObject().setActive(false);
 }
+
+void Piece::describe(Fields<Piece>& f) {
+  f("body", &Piece::body)("hp", &Piece::hp)("damage", &Piece::damage)("price", &Piece::price)(
+      "collidePS", &Piece::collidePS)("collideStrongPS", &Piece::collideStrongPS)(
+      "collideCritical", &Piece::collideCritical)("outline", &Piece::outline)("visuals",
+                                                                              &Piece::visuals);
+}
+
+template class ComponentT<Piece>;
 
 }  // namespace ink

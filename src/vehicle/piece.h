@@ -3,7 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -21,12 +22,7 @@ class Rigidbody2D;
 class Piece : public ComponentT<Piece> {
  public:
   static constexpr const char* kTypeName = "Piece";
-  static void describe(Fields<Piece>& f) {
-    f("body", &Piece::body)("hp", &Piece::hp)("damage", &Piece::damage)("price", &Piece::price)(
-        "collidePS", &Piece::collidePS)("collideStrongPS", &Piece::collideStrongPS)(
-        "collideCritical", &Piece::collideCritical)("outline", &Piece::outline)("visuals",
-                                                                                &Piece::visuals);
-  }
+  static void describe(Fields<Piece>& f);
 
   Ref<GameObject> body;
   /// Health points; the piece breaks at 0.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
 #include "engine/core/math.h"
 
 namespace ink {
@@ -9,11 +9,7 @@ namespace ink {
 class PieceVisual : public ComponentT<PieceVisual> {
  public:
   static constexpr const char* kTypeName = "PieceVisual";
-  static void describe(Fields<PieceVisual>& f) {
-    f("rotationAxis", &PieceVisual::rotationAxis)("followLine", &PieceVisual::followLine)(
-        "rotationOffset", &PieceVisual::rotationOffset)("rotationRandomization",
-                                                        &PieceVisual::rotationRandomization);
-  }
+  static void describe(Fields<PieceVisual>& f);
 
   enum class RotationAxis { up = 0, forward = 1, right = 2 };
 

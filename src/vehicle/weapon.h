@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
 #include "engine/render/animation_trigger.h"
 
 namespace ink {
@@ -10,10 +11,7 @@ namespace ink {
 class Weapon : public ComponentT<Weapon> {
  public:
   static constexpr const char* kTypeName = "Weapon";
-  static void describe(Fields<Weapon>& f) {
-    f("stickPoint", &Weapon::stickPoint)("poking", &Weapon::poking)("animatePoke",
-                                                                    &Weapon::animatePoke);
-  }
+  static void describe(Fields<Weapon>& f);
 
   Ref<GameObject> stickPoint;
   /// A poking weapon makes no joints of its own; others may still join to it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "game/game_hub.h"
 #include "game/game_layers.h"
@@ -33,5 +34,13 @@ void WheelVisual::UpdateVisuals() {
   if (chosenRim->compareTag(GameTags::RotatingRim) && chosenRim->transform().childCount() > 0)
     rotateRimPiece = &chosenRim->transform().child(0).gameObject();
 }
+
+void WheelVisual::describe(Fields<WheelVisual>& f) {
+  f("tireVisuals", &WheelVisual::tireVisuals)("rimVisuals", &WheelVisual::rimVisuals)(
+      "defaultWheel", &WheelVisual::defaultWheel)("tire", &WheelVisual::tire)("rim",
+                                                                              &WheelVisual::rim);
+}
+
+template class ComponentT<WheelVisual>;
 
 }  // namespace ink

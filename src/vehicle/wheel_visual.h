@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
 
 namespace ink {
 
@@ -10,11 +11,7 @@ namespace ink {
 class WheelVisual : public ComponentT<WheelVisual> {
  public:
   static constexpr const char* kTypeName = "WheelVisual";
-  static void describe(Fields<WheelVisual>& f) {
-    f("tireVisuals", &WheelVisual::tireVisuals)("rimVisuals", &WheelVisual::rimVisuals)(
-        "defaultWheel", &WheelVisual::defaultWheel)("tire", &WheelVisual::tire)("rim",
-                                                                                &WheelVisual::rim);
-  }
+  static void describe(Fields<WheelVisual>& f);
 
   std::vector<Ref<GameObject>> tireVisuals;
   std::vector<Ref<GameObject>> rimVisuals;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/multiple_target_camera.h"
+#include "engine/base/json_record.h"
 #include "game/ab_test_manager.h"
 #include "game_fixture.h"
 #include "screens/float_tip_manager.h"

@@ -4,6 +4,7 @@
 
 #include "economy/test_upgrade_button.h"
 #include "economy/upgrade_manager.h"
+#include "engine/base/json_record.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"

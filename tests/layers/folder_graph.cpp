@@ -48,33 +48,41 @@ std::string FolderGraph::describe() const {
   return out.str();
 }
 
-FolderGraph readFolderGraph(const fs::path& root) {
-  static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
-  FolderGraph graph;
-  std::vector<fs::path> files;
+std::vector<std::string> sourceFiles(const fs::path& root) {
+  std::vector<std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(root))
-    if (entry.is_regular_file() && isSource(entry.path())) files.push_back(entry.path());
+    if (entry.is_regular_file() && isSource(entry.path()))
+      files.push_back(entry.path().lexically_relative(root).generic_string());
   std::sort(files.begin(), files.end());
-  for (const fs::path& path : files) {
-    const fs::path rel = path.lexically_relative(root);
-    graph.folders.insert(folderOf(rel.generic_string()));
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    std::string line;
-    std::smatch m;
-    while (std::getline(in, line)) {
-      if (!std::regex_search(line, m, include)) continue;
-      const fs::path quoted = m[1].str();
-      std::error_code ec;
-      fs::path target;
-      if (fs::is_regular_file(root / quoted, ec))
-        target = quoted;
-      else if (fs::is_regular_file(path.parent_path() / quoted, ec))
-        target = (rel.parent_path() / quoted).lexically_normal();
-      else
-        continue;
-      graph.addInclude(rel.generic_string(), target.generic_string());
-    }
+  return files;
+}
+
+std::vector<std::string> quotedIncludes(const fs::path& root, const std::string& file) {
+  static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  const fs::path rel = file;
+  std::ifstream in(root / rel);
+  if (!in) throw std::runtime_error("cannot read " + (root / rel).string());
+  std::vector<std::string> targets;
+  std::string line;
+  std::smatch m;
+  while (std::getline(in, line)) {
+    if (!std::regex_search(line, m, include)) continue;
+    const fs::path quoted = m[1].str();
+    std::error_code ec;
+    if (fs::is_regular_file(root / quoted, ec))
+      targets.push_back(quoted.generic_string());
+    else if (fs::is_regular_file(root / rel.parent_path() / quoted, ec))
+      targets.push_back((rel.parent_path() / quoted).lexically_normal().generic_string());
+  }
+  return targets;
+}
+
+FolderGraph readFolderGraph(const fs::path& root) {
+  FolderGraph graph;
+  for (const std::string& file : sourceFiles(root)) {
+    graph.folders.insert(folderOf(file));
+    for (const std::string& target : quotedIncludes(root, file))
+      graph.addInclude(file, target);
   }
   return graph;
 }

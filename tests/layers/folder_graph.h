@@ -28,9 +28,15 @@ struct FolderGraph {
   std::string describe() const;
 };
 
-/// Reads every `#include "..."` of the .h and .cpp files under `root`. A quoted path is taken
-/// from the root, or else from the including file's folder; one that is neither (a generated
-/// or system header) is left out.
+/// The .h and .cpp files under `root`, relative to it, in order.
+std::vector<std::string> sourceFiles(const std::filesystem::path& root);
+
+/// The files `file` (relative to `root`) names in `#include "..."`, relative to the root. A
+/// quoted path is taken from the root, or else from the including file's folder; one that is
+/// neither (a generated or system header) is left out.
+std::vector<std::string> quotedIncludes(const std::filesystem::path& root, const std::string& file);
+
+/// Reads every quoted include (see quotedIncludes) of the .h and .cpp files under `root`.
 FolderGraph readFolderGraph(const std::filesystem::path& root);
 
 /// The graph's cycles: each a set of two or more folders that all reach each other (a strongly

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "services/service_hub.h"
 #include "support/test_engine.h"
 

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 
 namespace ink {
 
@@ -100,5 +101,7 @@ void AudioSource::advance(double realSeconds, bool paused) {
     }
   }
 }
+
+template class ComponentT<AudioSource>;
 
 }  // namespace ink

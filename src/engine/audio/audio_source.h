@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
 
 namespace ink {
 

@@ -1,7 +1,7 @@
 #include "engine/audio/register_audio.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/fields.h"
+#include "engine/core/component_registry.h"
 
 namespace ink {
 

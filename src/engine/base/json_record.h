@@ -35,19 +35,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/json_record_fwd.h"
 #include "engine/base/json_value.h"
 
 namespace ink {
-
-class FieldLoadContext;  // the object tree a template is read into
-class RefRemap;          // source-to-copy table of a template copy
-
-namespace json {
-class Reader;
-}
-
-struct Field;
-using FieldList = std::vector<Field>;
 
 /// One described member: how it is written, read and redirected in a copy. `object` points at
 /// the described type.
@@ -73,9 +64,6 @@ bool readMembers(const FieldList& fields, void* object, std::string_view text,
                  const std::string& path, std::vector<std::string>& problems);
 }  // namespace json
 
-template <class T>
-class Fields;
-
 /// Types that list their members in `static void describe(Fields<T>&)`.
 template <class T>
 concept Described = requires(Fields<T>& f) {
@@ -83,9 +71,6 @@ concept Described = requires(Fields<T>& f) {
 };
 
 namespace json {
-
-template <class T, class Enable = void>
-struct Codec;
 
 /// Reads values, keeping the path to the one being read for messages ("enemies[1].enemyName").
 class Reader {

@@ -1,5 +1,6 @@
 #include "engine/core/template_loader.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/fields.h"
 #include "engine/core/layers.h"
 

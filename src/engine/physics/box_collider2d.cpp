@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/fields.h"
 #include "engine/physics/diagnostics.h"
 
 namespace ink {
@@ -25,5 +26,12 @@ bool BoxCollider2D::makeShapes(const Affine2D& toBody, std::vector<Shape2D>& out
   addOutline(corners, toBody, out);
   return true;
 }
+
+void BoxCollider2D::describe(Fields<BoxCollider2D>& f) {
+  describeCommon(f);
+  f("size", &BoxCollider2D::size_);
+}
+
+template class ComponentT<BoxCollider2D, Collider2D>;
 
 }  // namespace ink

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "engine/core/component_t.h"
 #include "engine/physics/collider2d.h"
 
 namespace ink {
@@ -8,10 +12,7 @@ namespace ink {
 class BoxCollider2D : public ComponentT<BoxCollider2D, Collider2D> {
  public:
   static constexpr const char* kTypeName = "BoxCollider2D";
-  static void describe(Fields<BoxCollider2D>& f) {
-    describeCommon(f);
-    f("size", &BoxCollider2D::size_);
-  }
+  static void describe(Fields<BoxCollider2D>& f);
 
   /// Width and height in metres, in the object's space (before its scale).
   Vec2 size() const { return size_; }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/fields.h"
 #include "engine/physics/diagnostics.h"
 
 namespace ink {
@@ -20,5 +21,12 @@ bool CircleCollider2D::makeShapes(const Affine2D& toBody, std::vector<Shape2D>& 
   addCircle(offset(), radius_, toBody, out);
   return true;
 }
+
+void CircleCollider2D::describe(Fields<CircleCollider2D>& f) {
+  describeCommon(f);
+  f("radius", &CircleCollider2D::radius_);
+}
+
+template class ComponentT<CircleCollider2D, Collider2D>;
 
 }  // namespace ink

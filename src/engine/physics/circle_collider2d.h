@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "engine/core/component_t.h"
 #include "engine/physics/collider2d.h"
 
 namespace ink {
@@ -8,10 +12,7 @@ namespace ink {
 class CircleCollider2D : public ComponentT<CircleCollider2D, Collider2D> {
  public:
   static constexpr const char* kTypeName = "CircleCollider2D";
-  static void describe(Fields<CircleCollider2D>& f) {
-    describeCommon(f);
-    f("radius", &CircleCollider2D::radius_);
-  }
+  static void describe(Fields<CircleCollider2D>& f);
 
   /// Metres, in the object's space (before its scale).
   float radius() const { return radius_; }

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "engine/core/affine2d.h"
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/math.h"
 #include "engine/physics/pose_link.h"
 #include "engine/physics/shape_builder.h"
 

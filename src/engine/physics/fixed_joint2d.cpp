@@ -1,6 +1,7 @@
 #include "engine/physics/fixed_joint2d.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/physics/diagnostics.h"
 #include "engine/physics/physics_world2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -44,5 +45,12 @@ void FixedJoint2D::onDisable() {
 void FixedJoint2D::onDestroy() {
   if (live_.value.world) live_.value.world->forgetJoint(*this);
 }
+
+void FixedJoint2D::describe(Fields<FixedJoint2D>& f) {
+  f("connectedBody", &FixedJoint2D::connectedBody_)("enableCollision",
+                                                    &FixedJoint2D::enableCollision_);
+}
+
+template class ComponentT<FixedJoint2D>;
 
 }  // namespace ink

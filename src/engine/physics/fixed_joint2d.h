@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
 
 class b2Joint;
 
@@ -16,10 +16,7 @@ class Rigidbody2D;
 class FixedJoint2D : public ComponentT<FixedJoint2D> {
  public:
   static constexpr const char* kTypeName = "FixedJoint2D";
-  static void describe(Fields<FixedJoint2D>& f) {
-    f("connectedBody", &FixedJoint2D::connectedBody_)("enableCollision",
-                                                      &FixedJoint2D::enableCollision_);
-  }
+  static void describe(Fields<FixedJoint2D>& f);
 
   FixedJoint2D() = default;
   FixedJoint2D(const FixedJoint2D&) = default;

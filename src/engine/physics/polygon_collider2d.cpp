@@ -1,5 +1,7 @@
 #include "engine/physics/polygon_collider2d.h"
 
+#include "engine/core/fields.h"
+
 #include <string>
 
 namespace ink {
@@ -22,5 +24,12 @@ bool PolygonCollider2D::makeShapes(const Affine2D& toBody, std::vector<Shape2D>&
   addOutline(p, toBody, out);
   return true;
 }
+
+void PolygonCollider2D::describe(Fields<PolygonCollider2D>& f) {
+  describeCommon(f);
+  f("points", &PolygonCollider2D::points_);
+}
+
+template class ComponentT<PolygonCollider2D, Collider2D>;
 
 }  // namespace ink

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "engine/core/component_t.h"
 #include "engine/physics/collider2d.h"
 
 namespace ink {
@@ -11,10 +13,7 @@ namespace ink {
 class PolygonCollider2D : public ComponentT<PolygonCollider2D, Collider2D> {
  public:
   static constexpr const char* kTypeName = "PolygonCollider2D";
-  static void describe(Fields<PolygonCollider2D>& f) {
-    describeCommon(f);
-    f("points", &PolygonCollider2D::points_);
-  }
+  static void describe(Fields<PolygonCollider2D>& f);
 
   /// Metres, in the object's space (before its scale).
   const std::vector<Vec2>& points() const { return points_; }

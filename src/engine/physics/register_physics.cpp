@@ -1,5 +1,6 @@
 #include "engine/physics/register_physics.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/fixed_joint2d.h"

@@ -5,6 +5,7 @@
 #include <box2d/b2_body.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/physics/b2_convert.h"
 #include "engine/physics/box2d_links.h"
 #include "engine/physics/diagnostics.h"
@@ -223,5 +224,7 @@ void Rigidbody2D::resetMassData() {
   md.I = central + mass_ * offset2;
   b->SetMassData(&md);
 }
+
+template class ComponentT<Rigidbody2D>;
 
 }  // namespace ink

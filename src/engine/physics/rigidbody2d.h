@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/math.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/pose_link.h"
 

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "engine/core/fields.h"
+
 namespace ink {
 namespace {
 

@@ -5,8 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/json_record_fwd.h"
+#include "engine/base/json_value.h"
 #include "engine/core/ease.h"
-#include "engine/core/fields.h"
+#include "engine/core/math.h"
 
 namespace ink {
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/render/color_target.h"
 
 namespace ink {
@@ -157,5 +158,11 @@ void AnimationTrigger::apply(const AnimationClip& clip, float time) {
     }
   }
 }
+
+void AnimationTrigger::describe(Fields<AnimationTrigger>& f) {
+  f("clips", &AnimationTrigger::clips_)("playOnEnable", &AnimationTrigger::playOnEnable_);
+}
+
+template class ComponentT<AnimationTrigger>;
 
 }  // namespace ink

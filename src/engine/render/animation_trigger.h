@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "engine/base/log.h"
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/math.h"
 #include "engine/render/animation_clip.h"
 
 namespace ink {
@@ -28,9 +29,7 @@ namespace ink {
 class AnimationTrigger : public ComponentT<AnimationTrigger> {
  public:
   static constexpr const char* kTypeName = "AnimationTrigger";
-  static void describe(Fields<AnimationTrigger>& f) {
-    f("clips", &AnimationTrigger::clips_)("playOnEnable", &AnimationTrigger::playOnEnable_);
-  }
+  static void describe(Fields<AnimationTrigger>& f);
 
   /// Adds a clip, or replaces the one of the same name (stopping it if it plays). A clip with a
   /// problem (see clipProblem) is refused with an error in the log naming object and clip.

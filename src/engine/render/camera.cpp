@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera_registry.h"
@@ -131,5 +132,7 @@ std::optional<Vec3> Camera::pointerToWorld(Vec2 pointer, float planeZ) const {
   if (glm::dot(p - transform().position(), transform().forward()) <= 0) return std::nullopt;
   return p;
 }
+
+template class ComponentT<Camera>;
 
 }  // namespace ink

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/math.h"
 
 namespace ink {
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
 
 namespace ink {
 
@@ -10,9 +12,7 @@ namespace ink {
 class Light : public ComponentT<Light> {
  public:
   static constexpr const char* kTypeName = "Light";
-  static void describe(Fields<Light>& f) {
-    f("color", &Light::color_)("intensity", &Light::intensity_)("ambient", &Light::ambient_);
-  }
+  static void describe(Fields<Light>& f);
 
   Color color() const { return color_; }
   void setColor(Color c) { color_ = c; }

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/math.h"
 #include "engine/render/color_target.h"
 
 namespace ink {
@@ -12,10 +13,7 @@ namespace ink {
 class LineRenderer : public ComponentT<LineRenderer>, public ColorTarget {
  public:
   static constexpr const char* kTypeName = "LineRenderer";
-  static void describe(Fields<LineRenderer>& f) {
-    f("positions", &LineRenderer::points_)("width", &LineRenderer::width_)(
-        "color", &LineRenderer::color_)("sortingOrder", &LineRenderer::sortingOrder_);
-  }
+  static void describe(Fields<LineRenderer>& f);
 
   const std::vector<Vec3>& positions() const { return points_; }
   int positionCount() const { return static_cast<int>(points_.size()); }

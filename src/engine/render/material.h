@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "engine/core/fields.h"
+#include "engine/base/json_record_fwd.h"
+#include "engine/base/json_value.h"
 #include "engine/core/math.h"
 
 namespace ink {
@@ -11,7 +12,7 @@ namespace ink {
 struct Material {
   Color color;
 
-  static void describe(Fields<Material>& f) { f("color", &Material::color); }
+  static void describe(Fields<Material>& f);
 };
 
 /// A renderer's hold on its material: either its own instance or one shared with others.
@@ -55,8 +56,8 @@ class MaterialSlot {
 /// In templates a material is written as {"color": [r, g, b, a]}.
 template <>
 struct json::Codec<MaterialSlot> {
-  static void write(const MaterialSlot& m, Out out) { Codec<Material>::write(m.current(), out); }
-  static bool read(In in, MaterialSlot& m, Reader& r) { return r.read(in, m.own()); }
+  static void write(const MaterialSlot& m, Out out);
+  static bool read(In in, MaterialSlot& m, Reader& r);
 };
 
 }  // namespace ink

@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/math.h"
 #include "engine/render/color_target.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_data.h"
@@ -13,9 +14,7 @@ namespace ink {
 class MeshRenderer : public ComponentT<MeshRenderer>, public ColorTarget {
  public:
   static constexpr const char* kTypeName = "MeshRenderer";
-  static void describe(Fields<MeshRenderer>& f) {
-    f("mesh", &MeshRenderer::mesh_)("material", &MeshRenderer::material_);
-  }
+  static void describe(Fields<MeshRenderer>& f);
 
   MeshKind mesh() const { return mesh_; }
   void setMesh(MeshKind m) { mesh_ = m; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 
 namespace ink {
 
@@ -77,5 +78,7 @@ void ParticleSystem::simulate(float dt) {
 void ParticleSystem::update() {
   simulate(engine().time().deltaTime());
 }
+
+template class ComponentT<ParticleSystem>;
 
 }  // namespace ink

@@ -1,5 +1,6 @@
 #include "engine/render/register_render.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/render/animation_trigger.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"

@@ -1,6 +1,7 @@
 #include "engine/render/sprite_renderer.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/render/image_library.h"
 
 namespace ink {
@@ -32,5 +33,13 @@ void SpriteRenderer::loadSprite() {
     e.log().error("SpriteRenderer on \"" + gameObject().name + "\": sprite \"" + spritePath_ +
                   "\": " + error);
 }
+
+void SpriteRenderer::describe(Fields<SpriteRenderer>& f) {
+  describeQuad(f);
+  f("sprite", &SpriteRenderer::spritePath_)("flipX", &SpriteRenderer::flipX_)(
+      "flipY", &SpriteRenderer::flipY_)("pivot", &SpriteRenderer::pivot_);
+}
+
+template class ComponentT<SpriteRenderer>;
 
 }  // namespace ink

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
 #include "engine/core/image.h"
+#include "engine/core/math.h"
 #include "engine/render/color_target.h"
 
 namespace ink {
@@ -15,11 +16,7 @@ namespace ink {
 class SpriteRenderer : public ComponentT<SpriteRenderer>, public ColorTarget {
  public:
   static constexpr const char* kTypeName = "SpriteRenderer";
-  static void describe(Fields<SpriteRenderer>& f) {
-    describeQuad(f);
-    f("sprite", &SpriteRenderer::spritePath_)("flipX", &SpriteRenderer::flipX_)(
-        "flipY", &SpriteRenderer::flipY_)("pivot", &SpriteRenderer::pivot_);
-  }
+  static void describe(Fields<SpriteRenderer>& f);
 
   const ImagePtr& sprite() const { return sprite_; }
   void setSprite(ImagePtr image) { sprite_ = std::move(image); }

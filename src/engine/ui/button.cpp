@@ -1,5 +1,7 @@
 #include "engine/ui/button.h"
 
+#include "engine/core/fields.h"
+
 namespace ink {
 
 void Button::setColors(const ControlColors& c) {
@@ -38,5 +40,13 @@ void Button::showState() {
 void Button::pointerClick() {
   onClick_.value.invoke();
 }
+
+void Button::describe(Fields<Button>& f) {
+  describeSelectable(f);
+  f("targetGraphic", &Button::targetGraphic_)("normalColor", &Button::normalColor_)(
+      "pressedColor", &Button::pressedColor_)("disabledColor", &Button::disabledColor_);
+}
+
+template class ComponentT<Button, Selectable>;
 
 }  // namespace ink

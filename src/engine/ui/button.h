@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_t.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_event.h"
@@ -21,11 +22,7 @@ struct ControlColors {
 class Button final : public ComponentT<Button, Selectable> {
  public:
   static constexpr const char* kTypeName = "Button";
-  static void describe(Fields<Button>& f) {
-    describeSelectable(f);
-    f("targetGraphic", &Button::targetGraphic_)("normalColor", &Button::normalColor_)(
-        "pressedColor", &Button::pressedColor_)("disabledColor", &Button::disabledColor_);
-  }
+  static void describe(Fields<Button>& f);
 
   /// Listeners belong to the live button: copies from templates start without any.
   UiEvent<>& onClick() { return onClick_.value; }

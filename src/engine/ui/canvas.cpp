@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/ui/ui_system.h"
 
 namespace ink {
@@ -61,5 +62,11 @@ Canvas* rootCanvasOf(const GameObject& object) {
     if (Canvas* c = t->gameObject().getComponent<Canvas>()) found = c;
   return found;
 }
+
+void Canvas::describe(Fields<Canvas>& f) {
+  f("referenceResolution", &Canvas::referenceResolution_)("sortOrder", &Canvas::sortOrder_);
+}
+
+template class ComponentT<Canvas>;
 
 }  // namespace ink

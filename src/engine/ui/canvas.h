@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "engine/ui/rect_placement.h"
 
 namespace ink {
@@ -13,9 +15,7 @@ namespace ink {
 class Canvas final : public ComponentT<Canvas> {
  public:
   static constexpr const char* kTypeName = "Canvas";
-  static void describe(Fields<Canvas>& f) {
-    f("referenceResolution", &Canvas::referenceResolution_)("sortOrder", &Canvas::sortOrder_);
-  }
+  static void describe(Fields<Canvas>& f);
 
   Vec2 referenceResolution() const { return referenceResolution_; }
   /// Sizes below one pixel are raised to one.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
 
 namespace ink {
 
@@ -13,10 +13,7 @@ namespace ink {
 class CanvasGroup final : public ComponentT<CanvasGroup> {
  public:
   static constexpr const char* kTypeName = "CanvasGroup";
-  static void describe(Fields<CanvasGroup>& f) {
-    f("alpha", &CanvasGroup::alpha_)("interactable", &CanvasGroup::interactable_)(
-        "blocksRaycasts", &CanvasGroup::blocksRaycasts_);
-  }
+  static void describe(Fields<CanvasGroup>& f);
 
   /// Read back within [0, 1] (NaN reads as 1).
   float alpha() const { return std::isnan(alpha_) ? 1.0f : std::clamp(alpha_, 0.0f, 1.0f); }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/core/component_t.h"
 #include "engine/core/draw_list_2d.h"
-#include "engine/core/fields.h"
+#include "engine/core/math.h"
 #include "engine/render/color_target.h"
 #include "engine/ui/ui_walk.h"
 

@@ -1,6 +1,7 @@
 #include "engine/ui/input_field.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/utf8.h"
 
@@ -113,5 +114,14 @@ void InputField::update() {
   assign(std::move(next), true);
   if (in.keyDown(Key::Enter)) deactivate();
 }
+
+void InputField::describe(Fields<InputField>& f) {
+  describeSelectable(f);
+  f("text", &InputField::text_)("contentType", &InputField::contentType_)(
+      "characterLimit", &InputField::characterLimit_)("textComponent", &InputField::textComponent_)(
+      "placeholder", &InputField::placeholder_);
+}
+
+template class ComponentT<InputField, Selectable>;
 
 }  // namespace ink

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "engine/core/component_t.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_event.h"
@@ -22,12 +24,7 @@ enum class InputContentType {
 class InputField final : public ComponentT<InputField, Selectable> {
  public:
   static constexpr const char* kTypeName = "InputField";
-  static void describe(Fields<InputField>& f) {
-    describeSelectable(f);
-    f("text", &InputField::text_)("contentType", &InputField::contentType_)(
-        "characterLimit", &InputField::characterLimit_)(
-        "textComponent", &InputField::textComponent_)("placeholder", &InputField::placeholder_);
-  }
+  static void describe(Fields<InputField>& f);
 
   const std::string& text() const { return text_; }
   /// Keeps only what the content type accepts, up to the limit; listeners hear of a change.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/fields.h"
 #include "engine/ui/canvas.h"
 
 namespace ink {
@@ -106,5 +107,13 @@ std::optional<Vec2> RectTransform::screenToLocal(Vec2 screen) const {
   if (!inv) return std::nullopt;
   return inv->apply(screen);
 }
+
+void RectTransform::describe(Fields<RectTransform>& f) {
+  f("anchorMin", &RectTransform::anchorMin_)("anchorMax", &RectTransform::anchorMax_)(
+      "pivot", &RectTransform::pivot_)("anchoredPosition", &RectTransform::anchoredPosition_)(
+      "sizeDelta", &RectTransform::sizeDelta_);
+}
+
+template class ComponentT<RectTransform>;
 
 }  // namespace ink

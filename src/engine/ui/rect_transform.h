@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "engine/ui/rect_placement.h"
 
 namespace ink {
@@ -42,11 +45,7 @@ struct RectLayout {
 class RectTransform final : public ComponentT<RectTransform> {
  public:
   static constexpr const char* kTypeName = "RectTransform";
-  static void describe(Fields<RectTransform>& f) {
-    f("anchorMin", &RectTransform::anchorMin_)("anchorMax", &RectTransform::anchorMax_)(
-        "pivot", &RectTransform::pivot_)("anchoredPosition", &RectTransform::anchoredPosition_)(
-        "sizeDelta", &RectTransform::sizeDelta_);
-  }
+  static void describe(Fields<RectTransform>& f);
 
   Vec2 anchorMin() const { return anchorMin_; }
   Vec2 anchorMax() const { return anchorMax_; }

@@ -1,5 +1,6 @@
 #include "engine/ui/selectable.h"
 
+#include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
 
 namespace ink {

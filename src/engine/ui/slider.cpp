@@ -1,5 +1,7 @@
 #include "engine/ui/slider.h"
 
+#include "engine/core/fields.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -147,5 +149,14 @@ void Slider::setFromPointer(Vec2 screen) {
   if (reversed()) t = 1 - t;
   setNormalizedValue(t);
 }
+
+void Slider::describe(Fields<Slider>& f) {
+  describeSelectable(f);
+  f("minValue", &Slider::min_)("maxValue", &Slider::max_)("value", &Slider::value_)(
+      "wholeNumbers", &Slider::wholeNumbers_)("direction", &Slider::direction_)(
+      "fillRect", &Slider::fillRect_)("handleRect", &Slider::handleRect_);
+}
+
+template class ComponentT<Slider, Selectable>;
 
 }  // namespace ink

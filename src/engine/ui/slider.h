@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_t.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_event.h"
@@ -17,12 +18,7 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 class Slider final : public ComponentT<Slider, Selectable> {
  public:
   static constexpr const char* kTypeName = "Slider";
-  static void describe(Fields<Slider>& f) {
-    describeSelectable(f);
-    f("minValue", &Slider::min_)("maxValue", &Slider::max_)("value", &Slider::value_)(
-        "wholeNumbers", &Slider::wholeNumbers_)("direction", &Slider::direction_)(
-        "fillRect", &Slider::fillRect_)("handleRect", &Slider::handleRect_);
-  }
+  static void describe(Fields<Slider>& f);
 
   float minValue() const { return bounds().first; }
   float maxValue() const { return bounds().second; }

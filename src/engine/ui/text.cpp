@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/ui/font_library.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
@@ -97,5 +98,16 @@ void Text::collect(const UiNode& node, DrawList2D& out) {
   out.quads.push_back(
       quad(node.placement.toScreen, Rect2D{left, top - h, w, h}, c, l.image, {0, 0, 1, 1}, true));
 }
+
+void Text::describe(Fields<Text>& f) {
+  describeText(f);
+}
+
+void RichText::describe(Fields<RichText>& f) {
+  describeText(f);
+}
+
+template class ComponentT<Text, Graphic>;
+template class ComponentT<RichText, Text>;
 
 }  // namespace ink

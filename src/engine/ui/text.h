@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component_t.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text_layout.h"
 
@@ -43,7 +44,7 @@ enum class TextFit { None, Width, Height, Both };
 class Text : public ComponentT<Text, Graphic> {
  public:
   static constexpr const char* kTypeName = "Text";
-  static void describe(Fields<Text>& f) { describeText(f); }
+  static void describe(Fields<Text>& f);
 
   Text() { raycastTarget_ = false; }
 
@@ -117,7 +118,7 @@ class Text : public ComponentT<Text, Graphic> {
 class RichText final : public ComponentT<RichText, Text> {
  public:
   static constexpr const char* kTypeName = "RichText";
-  static void describe(Fields<RichText>& f) { describeText(f); }
+  static void describe(Fields<RichText>& f);
 
   RichText() { rich_ = true; }
 };

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_builder.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/component_registry.h"
 #include "engine/ui/rect_transform.h"
 
 namespace ink {

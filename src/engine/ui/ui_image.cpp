@@ -1,5 +1,7 @@
 #include "engine/ui/ui_image.h"
 
+#include "engine/core/fields.h"
+
 namespace ink {
 
 void UiImage::collect(const UiNode& node, DrawList2D& out) {
@@ -25,5 +27,17 @@ void RawImage::collect(const UiNode& node, DrawList2D& out) {
   if (c.a <= 0) return;
   out.quads.push_back(quad(node.placement.toScreen, node.placement.rect, c, texture_, uvRect_));
 }
+
+void UiImage::describe(Fields<UiImage>& f) {
+  describeGraphic(f);
+  f("preserveAspect", &UiImage::preserveAspect_);
+}
+
+void RawImage::describe(Fields<RawImage>& f) {
+  describeGraphic(f);
+}
+
+template class ComponentT<UiImage, Graphic>;
+template class ComponentT<RawImage, Graphic>;
 
 }  // namespace ink

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_t.h"
 #include "engine/ui/graphic.h"
 
 namespace ink {
@@ -10,10 +11,7 @@ namespace ink {
 class UiImage final : public ComponentT<UiImage, Graphic> {
  public:
   static constexpr const char* kTypeName = "Image";
-  static void describe(Fields<UiImage>& f) {
-    describeGraphic(f);
-    f("preserveAspect", &UiImage::preserveAspect_);
-  }
+  static void describe(Fields<UiImage>& f);
 
   const ImagePtr& sprite() const { return sprite_; }
   void setSprite(ImagePtr s) { sprite_ = std::move(s); }
@@ -31,7 +29,7 @@ class UiImage final : public ComponentT<UiImage, Graphic> {
 class RawImage final : public ComponentT<RawImage, Graphic> {
  public:
   static constexpr const char* kTypeName = "RawImage";
-  static void describe(Fields<RawImage>& f) { describeGraphic(f); }
+  static void describe(Fields<RawImage>& f);
 
   const ImagePtr& texture() const { return texture_; }
   void setTexture(ImagePtr t) { texture_ = std::move(t); }

@@ -1,5 +1,6 @@
 #include "engine/ui/world_text.h"
 
+#include "engine/core/fields.h"
 #include "engine/ui/font_library.h"
 #include "engine/ui/ui_system.h"
 
@@ -41,5 +42,13 @@ void WorldText::refresh() {
   setSprite(rasterizeText(*font, block_.value, place.x));
   setPivot({place.x, 1 - place.y});
 }
+
+void WorldText::describe(Fields<WorldText>& f) {
+  describeQuad(f);
+  f("text", &WorldText::text_)("fontSize", &WorldText::fontSize_)("alignment",
+                                                                  &WorldText::alignment_);
+}
+
+template class ComponentT<WorldText, SpriteRenderer>;
 
 }  // namespace ink

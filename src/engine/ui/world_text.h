@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/component_t.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
@@ -20,11 +21,7 @@ namespace ink {
 class WorldText : public ComponentT<WorldText, SpriteRenderer> {
  public:
   static constexpr const char* kTypeName = "WorldText";
-  static void describe(Fields<WorldText>& f) {
-    describeQuad(f);
-    f("text", &WorldText::text_)("fontSize", &WorldText::fontSize_)("alignment",
-                                                                    &WorldText::alignment_);
-  }
+  static void describe(Fields<WorldText>& f);
 
   const std::string& text() const { return text_; }
   void setText(std::string text);

@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/video/video_decoder.h"
 
 namespace ink {
@@ -91,5 +92,11 @@ void VideoPlayer::update() {
 void VideoPlayer::onDisable() {
   close();
 }
+
+void VideoPlayer::describe(Fields<VideoPlayer>& f) {
+  f("url", &VideoPlayer::url_)("isLooping", &VideoPlayer::isLooping_);
+}
+
+template class ComponentT<VideoPlayer>;
 
 }  // namespace ink

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
 #include "engine/core/image.h"
 
 namespace ink {
@@ -17,9 +17,7 @@ class VideoDecoder;
 class VideoPlayer final : public ComponentT<VideoPlayer> {
  public:
   static constexpr const char* kTypeName = "VideoPlayer";
-  static void describe(Fields<VideoPlayer>& f) {
-    f("url", &VideoPlayer::url_)("isLooping", &VideoPlayer::isLooping_);
-  }
+  static void describe(Fields<VideoPlayer>& f);
 
   VideoPlayer();
   VideoPlayer(const VideoPlayer& other);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/render/image_io.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -279,5 +280,7 @@ void ServiceOverlay::placeNativeAds(const SimulatedPublisher& pub,
                  nativeTitle_[i].get());
   }
 }
+
+template class ComponentT<ServiceOverlay>;
 
 }  // namespace ink

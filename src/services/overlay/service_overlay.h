@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
 #include "engine/core/image.h"
 
 namespace ink {

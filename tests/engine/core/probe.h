@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 
 namespace ink::test {
 

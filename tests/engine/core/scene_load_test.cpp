@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/fields.h"
 #include "probe.h"
 #include "support/test_engine.h"
 

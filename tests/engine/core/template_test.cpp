@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "engine/base/json_record.h"
+#include "engine/core/fields.h"
 #include "engine/core/template_copy.h"
 #include "engine/core/template_loader.h"
 #include "probe.h"

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/core/scene.h"
 #include "support/test_engine.h"
 

@@ -1,5 +1,7 @@
 #include "physics_fixture.h"
 
+#include "engine/core/fields.h"
+
 namespace ink::test {
 namespace {
 

@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "engine/core/fields.h"
 #include "physics_fixture.h"
 
 namespace ink::test {

@@ -11,6 +11,7 @@
 #include <box2d/b2_world.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/fields.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/collision2d.h"

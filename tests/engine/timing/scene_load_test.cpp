@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/fields.h"
 #include "timing_fixture.h"
 
 namespace ink {

@@ -6,6 +6,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/fields.h"
 #include "timing_fixture.h"
 
 namespace ink {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/fields.h"
 #include "engine/timing/scheduler.h"
 #include "engine/timing/timing_systems.h"
 #include "engine/timing/tweens.h"

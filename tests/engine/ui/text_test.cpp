@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/fields.h"
 #include "engine/ui/font_library.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
