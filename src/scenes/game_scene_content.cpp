@@ -75,6 +75,36 @@ Slider& inkGauge(Scene& scene, GameObject& parent) {
   return slider;
 }
 
+/// Where the floor of the arena will be, on the board: the ground line the blueprint's wheels
+/// stand on and a hatch below it down to the view's bottom. A stroke drawn there ends up inside
+/// the floor, which throws the cart about at the fight start; the hatch shows why beforehand.
+/// In front of the arena's own soil, behind the blueprint's parts and the stroke.
+void groundMarks(Scene& scene, GameObject& board, Vec2 halfView) {
+  constexpr float kGroundY = 0;  // world units: where the wheels' bottoms rest
+  constexpr float kZ = -0.75f;   // before the soil's front face at -0.5
+  constexpr float kTile = 4;     // world units, as the squared paper's
+  const float left = kDrawingCameraAt.x - halfView.x - kTile / 2;
+  const float right = kDrawingCameraAt.x + halfView.x + kTile / 2;
+  const float bottom = kDrawingCameraAt.y - halfView.y;
+  GameObject& floor = scene.createObject("GroundMarks", &board.transform());
+  for (float y = kGroundY; y > bottom; y -= kTile)
+    for (float x = left; x < right; x += kTile) {
+      GameObject& tile = scene.createObject("floor", &floor.transform());
+      tile.transform().setPosition({x + kTile / 2, y - kTile / 2, kZ});
+      SpriteRenderer& s = tile.addComponent<SpriteRenderer>();
+      s.setSpritePath("Sprites/floor");
+      s.setPixelsPerUnit(16);
+      s.setSortingOrder(-5);
+    }
+  GameObject& line = scene.createObject("GroundLine", &floor.transform());
+  line.transform().setPosition({kDrawingCameraAt.x, kGroundY, kZ - 0.01f});
+  line.transform().setLocalScale({right - left, 0.08f, 1});
+  SpriteRenderer& s = line.addComponent<SpriteRenderer>();
+  s.setSpritePath("Sprites/groundline");
+  s.setPixelsPerUnit(8);
+  s.setSortingOrder(-4);
+}
+
 /// Squared paper behind the blueprint, in tiles of four world units, enough of them to fill the
 /// drawing view (halfView: its half width and half height) on any screen shape.
 void drawingBoard(Scene& scene, GameObject& parent, Vec2 halfView) {
@@ -92,6 +122,7 @@ void drawingBoard(Scene& scene, GameObject& parent, Vec2 halfView) {
       s.setPixelsPerUnit(32);
       s.setSortingOrder(-10);
     }
+  groundMarks(scene, board, halfView);
 }
 
 /// The holder of the opponent's still preview and its four named children.

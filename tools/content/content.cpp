@@ -816,6 +816,15 @@ int main(int argc, char** argv) {
          return r < 0.5f ? 1.0f : 1 - std::abs(r - 0.8f) / 0.1f;
        },
        30, 60, 160},
+      // The drawing board's floor: a hatch over whatever lies below the wheels' bottom, and the
+      // line of the ground itself, so that a stroke drawn there is seen to be in the ground.
+      {"Sprites/floor.png", 64,
+       [](float u, float v) {
+         const float stripe = u + v + 2;  // 0 to 4 across the tile: four stripes a tile
+         return stripe - std::floor(stripe) < 0.4f ? 0.55f : 0.2f;
+       },
+       110, 62, 30},
+      {"Sprites/groundline.png", 8, [](float, float) { return 1.0f; }, 90, 45, 20},
   };
   for (const Mark& m : marks)
     ok = ink::writePng(dir / m.path, sprite(m.size, m.alpha, m.r, m.g, m.b), error) && ok;
