@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/bot.h"
+#include "app/frame_stats.h"
 #include "app/input_script.h"
 #include "app/quote.h"
 #include "engine/audio/audio_system.h"
@@ -134,6 +135,7 @@ struct Session {
   Renderer* renderer = nullptr;  ///< owned by the engine; null without GL
   std::optional<Bot> bot;
   std::chrono::steady_clock::time_point started;  ///< of the frame loop, for the bot's speed
+  std::optional<FrameStats> frameStats;           ///< with --frame-stats
 };
 
 // How the frame loop ended.
@@ -292,8 +294,19 @@ int startGame(const Options& options, Prepared& ready, Engine& engine, Session& 
                         options.botStyle);
     if (!ready.player) ready.player.emplace(std::vector<ScriptEvent>{});
   }
+  if (options.frameStats) session.frameStats.emplace();
   session.started = std::chrono::steady_clock::now();
   return kExitOk;
+}
+
+void countFrame(FrameStats& stats, Engine& engine,
+                std::chrono::steady_clock::time_point frameStart) {
+  const std::chrono::duration<double, std::milli> took =
+      std::chrono::steady_clock::now() - frameStart;
+  stats.add(took.count());
+  if (!stats.seenGameFrame() && engine.activeScene().name() == "Game")
+    if (const std::optional<double> age = FrameStats::msSinceProcessStart())
+      stats.firstGameFrame(*age);
 }
 
 // Frames until --frames, a quit, the bot's last fight or a failure.
@@ -304,6 +317,7 @@ LoopEnd playFrames(const Options& options, Prepared& ready, Engine& engine, Sess
   std::optional<ScriptPlayer>& player = ready.player;
   LoopEnd end;
   for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
+    const auto frameStart = std::chrono::steady_clock::now();
     if (window) window->pumpEvents(engine);
     if (session.bot && !session.bot->step(frame, *player)) break;
     if (std::string error; player && !player->feed(frame, engine.input(), error)) {
@@ -322,6 +336,7 @@ LoopEnd playFrames(const Options& options, Prepared& ready, Engine& engine, Sess
       end.message = "--screenshot: " + error;
       return end;
     }
+    if (session.frameStats) countFrame(*session.frameStats, engine, frameStart);
     if (engine.quitRequested() || (player && player->quitRequested())) break;
     if (window) pacer.wait();
   }
@@ -333,6 +348,8 @@ LoopEnd playFrames(const Options& options, Prepared& ready, Engine& engine, Sess
 int shutDown(const Options& options, Engine& engine, const Session& session, const LoopEnd& end) {
   if (end.shutDown) engine.shutdown();
   if (end.exitCode != kExitOk) return fail(end.exitCode, end.message);
+  if (session.frameStats)
+    std::printf("%s\n", session.frameStats->line(FrameStats::peakRssMb()).c_str());
   if (session.bot) {
     const std::chrono::duration<double> real = std::chrono::steady_clock::now() - session.started;
     std::printf("%s\n", session.bot->summary(real.count()).c_str());

@@ -332,6 +332,13 @@ std::vector<OptionRow> optionTable() {
          into.headless = value == "true";
          return std::string();
        }},
+      {"--frame-stats", A::Flag, "",
+       "At quit, print one line: frame times (median, p95, max), the first Game frame's time "
+       "from the process start and the peak resident memory",
+       [](const std::string& value, Options& into, const OptionGiven&) {
+         into.frameStats = value == "true";
+         return std::string();
+       }},
       {"--frames", A::One, "N", "Stop after N frames (0 to 2^63-1)",
        wholeNumber(0, kMaxFrames,
                    [](Options& o, uint64_t n) { o.frames = static_cast<int64_t>(n); })},

@@ -29,6 +29,8 @@ struct ScreenshotRequest {
 /// Command line of the inkcart executable.
 struct Options {
   bool headless = false;
+  /// Print one line of frame times and memory at quit.
+  bool frameStats = false;
   std::optional<int64_t> frames;
   int fps = 60;
   std::optional<std::filesystem::path> script;
