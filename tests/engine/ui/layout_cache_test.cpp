@@ -54,11 +54,11 @@ RectTransform& rectOf(GameObject& go) {
 
 // What the UI's own walk places each object at equals the placement worked out afresh from
 // the current values.
-void expectKeptEqualsFresh(test::UiWorld& w) {
+void expectKeptEqualsFresh(GameObject& canvas) {
   int checked = 0;
-  walkCanvas(*w.canvas->getComponent<Canvas>(), [&](const UiNode& node) {
+  walkCanvas(*canvas.getComponent<Canvas>(), [&](const UiNode& node) {
     const RectTransform* r = node.object->getComponent<RectTransform>();
-    if (!r || node.object == w.canvas) return;
+    if (!r || node.object == &canvas) return;
     const RectPlacement fresh = r->placement();
     EXPECT_EQ(node.placement.rect, fresh.rect) << node.object->name;
     EXPECT_EQ(node.placement.toScreen.x, fresh.toScreen.x) << node.object->name;
@@ -163,7 +163,7 @@ TEST_P(LayoutChange, RedoesWhatItTouchesAndKeepsTheRest) {
   if (change.refits) {
     EXPECT_GT(after.refits, steady.refits) << "the label was not refitted";
   }
-  expectKeptEqualsFresh(w);
+  expectKeptEqualsFresh(*w.canvas);
   // The fit holds: the label is as tall as its text at its current width.
   EXPECT_FLOAT_EQ(rectOf(*w.labelObject).size().y, w.label->preferredHeight());
 
@@ -221,6 +221,50 @@ TEST(LayoutKept, ComponentsAddedAndRemovedShowNextFrame) {
   w.under->addComponent<UiImage>();
   w.under->addComponent<RawImage>();
   EXPECT_EQ(w.draw().quads.size(), shown + 1);
+}
+
+}  // namespace
+}  // namespace ink
+
+namespace ink {
+namespace {
+
+// Across a scene load: what the kept canvas keeps stays right and steady, the new scene's
+// interface is laid out from scratch, and a kept label moved into the new scene's canvas is
+// placed and fitted there.
+TEST(LayoutKept, AcrossASceneLoad) {
+  LayoutWorld w;
+  GameObject& kept = addCanvas(*w.scene, "kept", 1);
+  GameObject& keptPanel = w.box("keptPanel", RectLayout::at({0.5f, 0.8f}, {400, 200}), &kept);
+  w.t->dontDestroyOnLoad(kept);
+  w.labelObject->transform().setParent(&keptPanel.transform(), false);
+  w.settle();
+  const float keptHeight = rectOf(*w.labelObject).size().y;
+
+  w.t.addScene("next", [](Scene& s) {
+    GameObject& c = addCanvas(s, "nextCanvas");
+    GameObject& wide = addUiObject(s, "wide", c, RectLayout::at({0.5f, 0.5f}, {900, 300}));
+    wide.addComponent<UiImage>();
+  });
+  w.t->loadSceneNow(w.t->sceneIndex("next"));
+  w.settle();
+  const UiStats loaded = w.settle();
+  EXPECT_EQ(w.settle().placements, loaded.placements);
+  EXPECT_EQ(w.settle().refits, loaded.refits);
+  EXPECT_FLOAT_EQ(rectOf(*w.labelObject).size().y, keptHeight);
+  expectKeptEqualsFresh(kept);
+  GameObject* next = w.t->activeScene().findObject("nextCanvas");
+  ASSERT_NE(next, nullptr);
+  expectKeptEqualsFresh(*next);
+
+  GameObject* wide = w.t->activeScene().findObject("wide");
+  ASSERT_NE(wide, nullptr);
+  w.label->setText(kLong);
+  w.labelObject->transform().setParent(&wide->transform(), false);
+  const UiStats moved = w.settle();
+  EXPECT_GT(moved.refits, loaded.refits);
+  EXPECT_FLOAT_EQ(rectOf(*w.labelObject).size().y, w.label->preferredHeight());
+  expectKeptEqualsFresh(*next);
 }
 
 }  // namespace
