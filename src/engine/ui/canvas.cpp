@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/fields.h"
+#include "engine/ui/component_kinds.h"
 #include "engine/ui/ui_system.h"
 
 namespace ink {
@@ -34,6 +35,17 @@ RectPlacement Canvas::placement() const {
           Affine2D{{k, 0}, {0, -k}, {screen.x / 2, screen.y / 2}}};
 }
 
+const PlacedRect& Canvas::placed(uint64_t& clock) const {
+  Kept& k = kept_.value;
+  const Vec2 screen = screenSizeOf(gameObject());
+  if (k.placed.revision != 0 && k.screen == screen && k.reference == referenceResolution_)
+    return k.placed;
+  k.screen = screen;
+  k.reference = referenceResolution_;
+  k.placed = {placement(), ++clock};
+  return k.placed;
+}
+
 void Canvas::onEnable() {
   if (auto* ui = engine().findSystem<UiSystem>()) ui->addCanvas(*this);
 }
@@ -44,7 +56,7 @@ void Canvas::onDisable() {
 
 bool Canvas::isRootCanvas() const {
   for (const Transform* t = transform().parent(); t; t = t->parent())
-    if (t->gameObject().getComponent<Canvas>()) return false;
+    if (firstExact<Canvas>(t->gameObject())) return false;
   return true;
 }
 
@@ -59,7 +71,7 @@ Vec2 screenSizeOf(const GameObject& object) {
 Canvas* rootCanvasOf(const GameObject& object) {
   Canvas* found = nullptr;
   for (const Transform* t = &object.transform(); t; t = t->parent())
-    if (Canvas* c = t->gameObject().getComponent<Canvas>()) found = c;
+    if (Canvas* c = firstExact<Canvas>(t->gameObject())) found = c;
   return found;
 }
 

@@ -30,6 +30,9 @@ class Canvas final : public ComponentT<Canvas> {
   /// The canvas area (screen size over scale factor, centred on the origin) and its map to the
   /// screen.
   RectPlacement placement() const;
+  /// placement() as the UI keeps it, worked out again (with the next revision of `clock`, the
+  /// last one handed out) only when the screen size or the reference resolution changed.
+  const PlacedRect& placed(uint64_t& clock) const;
   /// No canvas above this one in the hierarchy.
   bool isRootCanvas() const;
 
@@ -40,6 +43,13 @@ class Canvas final : public ComponentT<Canvas> {
  private:
   Vec2 referenceResolution_{1080, 1920};
   int sortOrder_ = 0;
+
+  struct Kept {
+    Vec2 screen{0, 0};
+    Vec2 reference{0, 0};
+    PlacedRect placed;
+  };
+  mutable NotCopied<Kept> kept_;
 };
 
 /// The engine's logical screen for an object in a scene; the default 1080x1920 for template

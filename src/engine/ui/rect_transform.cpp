@@ -5,6 +5,7 @@
 
 #include "engine/core/fields.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/component_kinds.h"
 
 namespace ink {
 namespace {
@@ -35,8 +36,12 @@ void RectTransform::setLayout(const RectLayout& l) {
 }
 
 void RectTransform::setSizeWithCurrentAnchors(Axis axis, float size) {
+  setSizeWithCurrentAnchors(axis, size, parentPlacementOf(gameObject()).rect);
+}
+
+void RectTransform::setSizeWithCurrentAnchors(Axis axis, float size, const Rect2D& parent) {
   const int i = axis == Axis::Horizontal ? 0 : 1;
-  const Vec2 parentSize = parentPlacementOf(gameObject()).rect.size();
+  const Vec2 parentSize = parent.size();
   sizeDelta_[i] = size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]);
 }
 
@@ -45,12 +50,18 @@ void RectTransform::setSize(Vec2 size) {
   setSizeWithCurrentAnchors(Axis::Vertical, size.y);
 }
 
+Vec2 RectTransform::sizeIn(const RectLayout& l, const Rect2D& p) {
+  const Vec2 anchorLo = p.min() + p.size() * l.anchorMin;
+  const Vec2 anchorHi = p.min() + p.size() * l.anchorMax;
+  return anchorHi - anchorLo + l.sizeDelta;
+}
+
 RectPlacement RectTransform::place(const RectLayout& l, const RectPlacement& parent, Vec2 scale,
                                    float angle) {
   const Rect2D& p = parent.rect;
   const Vec2 anchorLo = p.min() + p.size() * l.anchorMin;
   const Vec2 anchorHi = p.min() + p.size() * l.anchorMax;
-  const Vec2 size = anchorHi - anchorLo + l.sizeDelta;
+  const Vec2 size = sizeIn(l, p);
   const Vec2 pivotInParent = anchorLo + (anchorHi - anchorLo) * l.pivot + l.anchoredPosition;
   Affine2D local = Affine2D::translation(pivotInParent);
   if (angle != 0) local = local * Affine2D::rotation(angle);
@@ -67,18 +78,37 @@ void RectTransform::transformOf(const GameObject& object, Vec2& scale, float& an
   if (std::fabs(std::remainder(angle, 6.28318531f)) < 1e-6f) angle = 0;
 }
 
+const PlacedRect& RectTransform::placedIn(const PlacedRect& parent, uint64_t& clock) const {
+  Kept& k = kept_.value;
+  const Transform& t = transform();
+  const RectLayout l = layout();
+  // Values compared, not flags: nothing that writes them can be missed.
+  if (k.placed.revision != 0 && k.parentRevision == parent.revision && k.layout == l &&
+      k.scale == t.localScale() && k.rotation == t.localRotation())
+    return k.placed;
+  Vec2 scale;
+  float angle;
+  transformOf(gameObject(), scale, angle);
+  k.layout = l;
+  k.scale = t.localScale();
+  k.rotation = t.localRotation();
+  k.parentRevision = parent.revision;
+  k.placed = {place(l, parent.placement, scale, angle), ++clock};
+  return k.placed;
+}
+
 RectPlacement RectTransform::parentPlacementOf(const GameObject& object) {
   for (const Transform* t = object.transform().parent(); t; t = t->parent()) {
     const GameObject& p = t->gameObject();
-    if (const Canvas* c = p.getComponent<Canvas>(); c && c->isRootCanvas()) return c->placement();
-    if (const RectTransform* r = p.getComponent<RectTransform>()) return r->placement();
+    if (const Canvas* c = firstExact<Canvas>(p); c && c->isRootCanvas()) return c->placement();
+    if (const RectTransform* r = firstExact<RectTransform>(p)) return r->placement();
   }
   return screenPlacement(screenSizeOf(object));
 }
 
 RectPlacement RectTransform::placement() const {
   const GameObject& go = gameObject();
-  if (const Canvas* c = go.getComponent<Canvas>(); c && c->isRootCanvas()) return c->placement();
+  if (const Canvas* c = firstExact<Canvas>(go); c && c->isRootCanvas()) return c->placement();
   Vec2 scale;
   float angle;
   transformOf(go, scale, angle);

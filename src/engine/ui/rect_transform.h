@@ -65,6 +65,8 @@ class RectTransform final : public ComponentT<RectTransform> {
 
   /// Makes the rectangle `size` long along an axis, whatever the anchors (sets sizeDelta).
   void setSizeWithCurrentAnchors(Axis axis, float size);
+  /// The same in a parent rectangle the caller already knows (pixels of the parent's space).
+  void setSizeWithCurrentAnchors(Axis axis, float size, const Rect2D& parent);
   /// Both axes at once.
   void setSize(Vec2 size);
 
@@ -90,6 +92,13 @@ class RectTransform final : public ComponentT<RectTransform> {
   /// scale and rotation about z (radians).
   static RectPlacement place(const RectLayout& layout, const RectPlacement& parent, Vec2 scale,
                              float angle);
+  /// The size of a rectangle with `layout` inside a parent rectangle, as place() works it out.
+  static Vec2 sizeIn(const RectLayout& layout, const Rect2D& parent);
+  /// The placement inside a parent the UI keeps, kept from the last call while this
+  /// rectangle's values, its Transform's scale and rotation and the parent's revision stay the
+  /// same, and worked out again otherwise with the next revision of `clock` (the last one
+  /// handed out). The UI's walks place through it.
+  const PlacedRect& placedIn(const PlacedRect& parent, uint64_t& clock) const;
   /// Placement of the rectangle an object's RectTransform (if it had one) would sit in.
   static RectPlacement parentPlacementOf(const GameObject& object);
   /// The local scale and z rotation an object's Transform gives its rectangle.
@@ -101,6 +110,16 @@ class RectTransform final : public ComponentT<RectTransform> {
   Vec2 pivot_{0.5f, 0.5f};
   Vec2 anchoredPosition_{0, 0};
   Vec2 sizeDelta_{100, 100};
+
+  // What placedIn last worked from, and what it made.
+  struct Kept {
+    RectLayout layout;
+    Vec3 scale{0, 0, 0};
+    Quat rotation{};
+    uint64_t parentRevision = 0;
+    PlacedRect placed;
+  };
+  mutable NotCopied<Kept> kept_;
 };
 
 }  // namespace ink

@@ -2,15 +2,18 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/component_kinds.h"
 
 namespace ink {
 
 bool Selectable::isInteractable() const {
   if (!interactable_ || !isActiveAndEnabled()) return false;
-  for (const Transform* t = &transform(); t; t = t->parent())
-    for (const CanvasGroup* g : t->gameObject().getComponents<CanvasGroup>())
-      if (g->enabled() && !g->interactable()) return false;
-  return true;
+  bool on = true;
+  for (const Transform* t = &transform(); t && on; t = t->parent())
+    forEachExact<CanvasGroup>(t->gameObject(), [&](const CanvasGroup& g) {
+      if (g.enabled() && !g.interactable()) on = false;
+    });
+  return on;
 }
 
 void Selectable::onDisable() {

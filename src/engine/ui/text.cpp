@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/fields.h"
+#include "engine/ui/component_kinds.h"
 #include "engine/ui/font_library.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
@@ -24,8 +25,13 @@ std::vector<TextRun> Text::runs(Color base) const {
   return rich_ ? parseRichText(text_, base) : plainRuns(text_, base);
 }
 
-Text::Layout* Text::layoutAt(int wrapWidth) const {
-  FontLibrary* lib = fonts();
+void Text::setText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  ++textRevision_;
+}
+
+Text::Layout* Text::layoutAt(FontLibrary* lib, int wrapWidth) const {
   TTF_Font* font = lib ? lib->font(fontSize_) : nullptr;
   if (!font) return nullptr;
   Layout& l = wrapWidth > 0 ? wrapped_.value : unwrapped_.value;
@@ -50,27 +56,41 @@ int Text::wrapWidthFor(const Rect2D& rect) const {
 }
 
 float Text::preferredWidth() const {
-  const Layout* l = layoutAt(0);
-  return l ? static_cast<float>(l->block.width) : 0.0f;
+  return blockWidth(layoutAt(0));
 }
 
 float Text::preferredHeight() const {
   int wrapWidth = 0;
   if (wrap_)
-    if (const RectTransform* r = gameObject().getComponent<RectTransform>())
+    if (const RectTransform* r = firstExact<RectTransform>(gameObject()))
       wrapWidth = wrapWidthFor(r->rect());
-  const Layout* l = layoutAt(wrapWidth);
-  return l ? static_cast<float>(l->block.height) : 0.0f;
+  return blockHeight(layoutAt(wrapWidth));
 }
 
 void Text::applyFit() {
   if (fit_ == TextFit::None) return;
-  RectTransform* r = gameObject().getComponent<RectTransform>();
+  RectTransform* r = firstExact<RectTransform>(gameObject());
   if (!r) return;
   if (fit_ == TextFit::Width || fit_ == TextFit::Both)
     r->setSizeWithCurrentAnchors(Axis::Horizontal, preferredWidth());
   if (fit_ == TextFit::Height || fit_ == TextFit::Both)
     r->setSizeWithCurrentAnchors(Axis::Vertical, preferredHeight());
+}
+
+bool Text::refit(RectTransform& r, const Rect2D& parent, FontLibrary* lib) {
+  FitInputs& k = fitted_.value;
+  if (k.valid && k.textRevision == textRevision_ && k.size == fontSize_ && k.fit == fit_ &&
+      k.wrap == wrap_ && k.fonts == lib && k.parent == parent && k.layout == r.layout())
+    return false;
+  if (fit_ == TextFit::Width || fit_ == TextFit::Both)
+    r.setSizeWithCurrentAnchors(Axis::Horizontal, blockWidth(layoutAt(lib, 0)), parent);
+  if (fit_ == TextFit::Height || fit_ == TextFit::Both) {
+    const int wrapWidth =
+        wrap_ ? wrapWidthFor({0, 0, RectTransform::sizeIn(r.layout(), parent).x, 0}) : 0;
+    r.setSizeWithCurrentAnchors(Axis::Vertical, blockHeight(layoutAt(lib, wrapWidth)), parent);
+  }
+  k = {true, textRevision_, fontSize_, fit_, wrap_, lib, parent, r.layout()};
+  return true;
 }
 
 void Text::collect(const UiNode& node, DrawList2D& out) {
@@ -80,12 +100,12 @@ void Text::collect(const UiNode& node, DrawList2D& out) {
   const Color c = rich_ ? modulate(Color{}, node) : finalColor(node);
   if (c.a <= 0) return;
   const Rect2D& rect = node.placement.rect;
-  Layout* found = layoutAt(wrapWidthFor(rect));
+  FontLibrary* lib = node.fonts ? node.fonts : fonts();
+  Layout* found = layoutAt(lib, wrapWidthFor(rect));
   if (!found) return;
   Layout& l = *found;
   const Vec2 place = anchorFractions(alignment_);
   if (!l.image || l.imageHorizontal != place.x) {
-    FontLibrary* lib = fonts();
     TTF_Font* font = lib ? lib->font(fontSize_) : nullptr;
     if (!font) return;
     l.image = rasterizeText(*font, l.block, place.x);

@@ -5,12 +5,12 @@
 
 #include "engine/core/component_t.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text_layout.h"
 
 namespace ink {
 
 class FontLibrary;
-class RectTransform;
 
 /// Where a text block sits in its rectangle.
 enum class TextAnchor {
@@ -49,7 +49,7 @@ class Text : public ComponentT<Text, Graphic> {
   Text() { raycastTarget_ = false; }
 
   const std::string& text() const { return text_; }
-  void setText(std::string text) { text_ = std::move(text); }
+  void setText(std::string text);
   int fontSize() const { return fontSize_; }
   void setFontSize(int size) { fontSize_ = size; }
   TextAnchor alignment() const { return alignment_; }
@@ -67,8 +67,12 @@ class Text : public ComponentT<Text, Graphic> {
   float preferredHeight() const;
   Vec2 preferredSize() const { return {preferredWidth(), preferredHeight()}; }
 
-  /// Sets the rectangle to the preferred size on the fitted sides (the UI system calls it).
+  /// Sets the rectangle to the preferred size on the fitted sides.
   void applyFit();
+  /// The same for the UI system's walk, which knows the parent rectangle and the fonts; skipped
+  /// when nothing the fit depends on changed since the last time it was applied so: the text,
+  /// its size, fit and wrap, the rectangle's values and the parent rectangle. True when applied.
+  bool refit(RectTransform& rect, const Rect2D& parent, FontLibrary* fonts);
 
   void collect(const UiNode& node, DrawList2D& out) override;
 
@@ -98,9 +102,25 @@ class Text : public ComponentT<Text, Graphic> {
     float imageHorizontal = -1;
   };
 
+  // What the last refit worked from; the rectangle's values are the ones it left.
+  struct FitInputs {
+    bool valid = false;
+    uint64_t textRevision = 0;
+    int size = 0;
+    TextFit fit = TextFit::None;
+    bool wrap = false;
+    const FontLibrary* fonts = nullptr;
+    Rect2D parent;
+    RectLayout layout;
+  };
+
   FontLibrary* fonts() const;
-  /// The text laid out at a wrap width (0: no wrapping), from the cache when nothing changed.
-  Layout* layoutAt(int wrapWidth) const;
+  /// The text laid out at a wrap width (0: no wrapping) in these fonts, from the cache when
+  /// nothing changed.
+  Layout* layoutAt(FontLibrary* lib, int wrapWidth) const;
+  Layout* layoutAt(int wrapWidth) const { return layoutAt(fonts(), wrapWidth); }
+  float blockWidth(Layout* l) const { return l ? static_cast<float>(l->block.width) : 0.0f; }
+  float blockHeight(Layout* l) const { return l ? static_cast<float>(l->block.height) : 0.0f; }
   int wrapWidthFor(const Rect2D& rect) const;
   Color bakeColor() const { return rich_ ? color_ : Color{}; }
 
@@ -109,6 +129,8 @@ class Text : public ComponentT<Text, Graphic> {
   TextAnchor alignment_ = TextAnchor::MiddleCenter;
   TextFit fit_ = TextFit::None;
   bool wrap_ = false;
+  uint64_t textRevision_ = 0;  // rises with each change of the text
+  NotCopied<FitInputs> fitted_;
   mutable NotCopied<Layout> unwrapped_;
   mutable NotCopied<Layout> wrapped_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/depth_guard.h"
 #include "engine/core/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -27,7 +28,7 @@ FontLibrary* uiFonts(const Component& c) {
 }
 
 UiSystem::UiSystem(Engine& engine, FontDef fonts)
-    : engine_(&engine), fonts_(std::move(fonts), engine.log()) {
+    : engine_(&engine), fonts_(std::move(fonts), engine.log()), walker_(&fonts_) {
   engine.input().setPointerOverUiQuery(
       [this](int, Vec2 position) { return raycast(position) != nullptr; });
   engine.input().setControlLocator([this](std::string_view name) { return pressPoint(name); });
@@ -42,6 +43,18 @@ std::vector<Canvas*> UiSystem::canvases() const {
   return canvasesInDrawOrder(*engine_, enabled_);
 }
 
+template <class Fn>
+void UiSystem::forEachCanvas(Fn&& fn) const {
+  if (ordering_ > 0) {
+    for (Canvas* c : canvasesInDrawOrder(*engine_, enabled_))
+      fn(*c);
+    return;
+  }
+  DepthGuard running(ordering_);
+  for (Canvas* c : order_.of(*engine_, enabled_))
+    fn(*c);
+}
+
 void UiSystem::addCanvas(Canvas& canvas) {
   if (std::find(enabled_.begin(), enabled_.end(), &canvas) == enabled_.end())
     enabled_.emplace_back(&canvas);
@@ -53,13 +66,14 @@ void UiSystem::removeCanvas(Canvas& canvas) {
 
 Graphic* UiSystem::raycast(Vec2 point) const {
   Graphic* top = nullptr;
-  for (Canvas* canvas : canvases()) {
-    walkCanvas(*canvas, [&](const UiNode& node) {
+  forEachCanvas([&](Canvas& canvas) {
+    walker_.walk(canvas, [&](const UiNode& node, const UiNode*) {
       if (!node.blocksRaycasts) return;
-      for (Graphic* g : node.object->getComponents<Graphic>())
-        if (g->enabled() && g->raycastTarget() && hits(node.placement, point)) top = g;
+      walker_.kinds().forEach<Graphic>(*node.object, kUiGraphic, [&](Graphic& g) {
+        if (g.enabled() && g.raycastTarget() && hits(node.placement, point)) top = &g;
+      });
     });
-  }
+  });
   return top;
 }
 
@@ -67,9 +81,12 @@ Selectable* UiSystem::controlAt(Vec2 point) const {
   Graphic* g = raycast(point);
   if (!g) return nullptr;
   for (const Transform* t = &g->transform(); t; t = t->parent()) {
-    for (Selectable* s : t->gameObject().getComponents<Selectable>())
-      if (s->enabled()) return s;
-    if (const Canvas* c = t->gameObject().getComponent<Canvas>(); c && c->isRootCanvas()) break;
+    Selectable* found = nullptr;
+    walker_.kinds().forEach<Selectable>(t->gameObject(), kUiSelectable, [&](Selectable& s) {
+      if (!found && s.enabled()) found = &s;
+    });
+    if (found) return found;
+    if (const Canvas* c = firstExact<Canvas>(t->gameObject()); c && c->isRootCanvas()) break;
   }
   return nullptr;
 }
@@ -77,15 +94,14 @@ Selectable* UiSystem::controlAt(Vec2 point) const {
 std::optional<Vec2> UiSystem::pressPoint(std::string_view name) const {
   const GameObject* target = nullptr;
   RectPlacement where;
-  for (Canvas* canvas : canvases()) {
-    walkCanvas(*canvas, [&](const UiNode& node) {
+  forEachCanvas([&](Canvas& canvas) {
+    walker_.walk(canvas, [&](const UiNode& node, const UiNode*) {
       if (node.alpha <= 0 || node.object->name != name) return;
-      if (!node.object->getComponent<RectTransform>() && !node.object->getComponent<Canvas>())
-        return;
+      if (!firstExact<RectTransform>(*node.object) && !firstExact<Canvas>(*node.object)) return;
       target = node.object;
       where = node.placement;
     });
-  }
+  });
   if (!target) return std::nullopt;
   const Vec2 screen{static_cast<float>(engine_->screenWidth()),
                     static_cast<float>(engine_->screenHeight())};
@@ -152,23 +168,34 @@ void UiSystem::update() {
 }
 
 void UiSystem::lateUpdate() {
-  for (Canvas* canvas : canvases()) {
-    walkCanvas(*canvas, [](const UiNode& node) {
-      for (Text* t : node.object->getComponents<Text>())
-        if (t->enabled() && t->fit() != TextFit::None) t->applyFit();
+  forEachCanvas([&](Canvas& canvas) {
+    walker_.walk(canvas, [&](const UiNode& node, const UiNode* parent) {
+      walker_.kinds().forEach<Text>(*node.object, kUiText, [&](Text& t) {
+        if (!t.enabled() || t.fit() == TextFit::None) return;
+        RectTransform* r = firstExact<RectTransform>(*node.object);
+        if (!r) return;
+        if (!parent) {
+          // The canvas's own object: its rectangle is the canvas area whatever the fit says.
+          t.applyFit();
+          walker_.countRefit();
+        } else if (t.refit(*r, parent->placement.rect, node.fonts)) {
+          walker_.countRefit();
+        }
+      });
     });
-  }
+  });
 }
 
 void UiSystem::collectOverlay(DrawList2D& out, int screenWidth, int screenHeight) {
   const size_t first = out.quads.size();
-  for (Canvas* canvas : canvases()) {
-    walkCanvas(*canvas, [&](const UiNode& node) {
+  forEachCanvas([&](Canvas& canvas) {
+    walker_.walk(canvas, [&](const UiNode& node, const UiNode*) {
       if (node.alpha <= 0) return;
-      for (Graphic* g : node.object->getComponents<Graphic>())
-        if (g->enabled()) g->collect(node, out);
+      walker_.kinds().forEach<Graphic>(*node.object, kUiGraphic, [&](Graphic& g) {
+        if (g.enabled()) g.collect(node, out);
+      });
     });
-  }
+  });
   // Layout works on the engine's logical screen; a renderer asking for another size gets the
   // same picture stretched to it.
   const Vec2 scale{static_cast<float>(screenWidth) / static_cast<float>(engine_->screenWidth()),

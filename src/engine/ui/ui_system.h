@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/font_library.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/ui_walk.h"
 
 namespace ink {
 
@@ -53,6 +54,11 @@ class UiSystem final : public EngineSystem, public Overlay2D {
   Selectable* selected() const { return selected_.get(); }
   void setSelected(Selectable* s);
 
+  /// The walks over the canvases, with what they keep between frames.
+  UiWalker& walker() { return walker_; }
+  /// Layout work done since the UI started (placements, text fits).
+  UiStats stats() const { return walker_.stats(); }
+
   void update() override;
   void lateUpdate() override;
   void collectOverlay(DrawList2D& out, int screenWidth, int screenHeight) override;
@@ -63,7 +69,15 @@ class UiSystem final : public EngineSystem, public Overlay2D {
   FontLibrary fonts_;
   Ref<Selectable> pressed_;
   Ref<Selectable> selected_;
+  /// Runs fn for each canvas in drawing order. A call inside another one works out the order
+  /// afresh: the kept order is in use.
+  template <class Fn>
+  void forEachCanvas(Fn&& fn) const;
+
   std::vector<Ref<Canvas>> enabled_;  // in the order they were enabled
+  mutable UiWalker walker_;
+  mutable CanvasOrder order_;
+  mutable int ordering_ = 0;  // forEachCanvas calls running
 };
 
 /// The UI font of the engine a component's object lives in; nullptr for a template object or
