@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/fields.h"
+#include "engine/core/component_t.h"
+#include "engine/core/game_object.h"
+#include "engine/core/type_info.h"
 
 namespace ink {
 
