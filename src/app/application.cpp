@@ -79,6 +79,8 @@ class FramePacer {
     last_ = now;
     return std::min(d, 0.1f);
   }
+  /// After a pause: the next frame is timed from now.
+  void restart() { last_ = next_ = Clock::now(); }
   void wait() {
     next_ += period_;
     const Clock::time_point now = Clock::now();
@@ -127,6 +129,8 @@ struct Prepared {
   std::unique_ptr<SdlWindow> window;
   std::unique_ptr<HeadlessGl> offscreen;
   EngineDef def;
+  /// A warning for the log once it is open: the kept window place could not be read.
+  std::string windowNote;
 };
 
 // What lives with the engine for the run and goes before it: the bot first.
@@ -164,11 +168,30 @@ int loadScript(const Options& options, std::optional<ScriptPlayer>& player) {
 
 // Pictures need GL: a window, or an offscreen context when a headless run takes screenshots.
 // A plain headless run never touches GL.
+// The window's place and size of the last run, kept in the data folder.
+std::filesystem::path windowFile(const Options& options) {
+  return options.dataDir / "window.json";
+}
+
+std::optional<WindowPlace> keptWindowPlace(const Options& options, std::string& note) {
+  const std::filesystem::path file = windowFile(options);
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return std::nullopt;
+  std::string error;
+  std::optional<WindowPlace> place;
+  if (const std::optional<std::string> text = readTextFile(file, &error))
+    place = readWindowPlace(*text, error);
+  if (!place)
+    note = "window place " + file.string() + ": " + error + "; the window opens in the middle";
+  return place;
+}
+
 int openGl(const Options& options, Prepared& ready) {
   if (!options.headless) {
     WindowDef wd;
     wd.logicalWidth = options.screenWidth;
     wd.logicalHeight = options.screenHeight;
+    wd.place = keptWindowPlace(options, ready.windowNote);
     std::string error;
     ready.window = SdlWindow::open(wd, error);
     if (!ready.window)
@@ -285,6 +308,7 @@ int startGame(const Options& options, Prepared& ready, Engine& engine, Session& 
   }
   engine.log().info("content folder " + ready.content.path.string() + " (" + ready.content.source +
                     ")");
+  if (!ready.windowNote.empty()) engine.log().warning(ready.windowNote);
   installGameAsAsked(options, ready.def, engine);
   session.binding.emplace(engine);
   session.renderer = attachOutputs(options, ready, engine);
@@ -297,6 +321,18 @@ int startGame(const Options& options, Prepared& ready, Engine& engine, Session& 
   if (options.frameStats) session.frameStats.emplace();
   session.started = std::chrono::steady_clock::now();
   return kExitOk;
+}
+
+// Away from the window: the game's clock and its sound hold until the player is back, or quits.
+void holdWhileAway(SdlWindow& window, Engine& engine) {
+  AudioSystem* audio = engine.findSystem<AudioSystem>();
+  const bool wasPaused = audio && audio->paused();
+  if (audio) audio->setPaused(true);
+  while (!window.focused() && !engine.quitRequested()) {
+    window.waitForEvent(100);
+    window.pumpEvents(engine);
+  }
+  if (audio && !wasPaused) audio->setPaused(false);
 }
 
 void countFrame(FrameStats& stats, Engine& engine,
@@ -317,8 +353,14 @@ LoopEnd playFrames(const Options& options, Prepared& ready, Engine& engine, Sess
   std::optional<ScriptPlayer>& player = ready.player;
   LoopEnd end;
   for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
-    const auto frameStart = std::chrono::steady_clock::now();
+    auto frameStart = std::chrono::steady_clock::now();
     if (window) window->pumpEvents(engine);
+    if (window && !window->focused()) {
+      holdWhileAway(*window, engine);
+      pacer.restart();
+      frameStart = std::chrono::steady_clock::now();  // time away is no frame's
+      if (engine.quitRequested()) break;
+    }
     if (session.bot && !session.bot->step(frame, *player)) break;
     if (std::string error; player && !player->feed(frame, engine.input(), error)) {
       end.message = "script " + options.script->string() + ": " + error +
@@ -345,7 +387,12 @@ LoopEnd playFrames(const Options& options, Prepared& ready, Engine& engine, Sess
 
 // The engine shut down as the loop's end asks, then what the run owes: the bot's summary, and
 // a failure for a screenshot of a frame never reached.
-int shutDown(const Options& options, Engine& engine, const Session& session, const LoopEnd& end) {
+int shutDown(const Options& options, Engine& engine, const Session& session, const LoopEnd& end,
+             const SdlWindow* window) {
+  if (std::string error;
+      window && end.shutDown &&
+      !writeFileAtomically(windowFile(options), windowPlaceText(window->place()), &error))
+    engine.log().warning("window place: " + error);
   if (end.shutDown) engine.shutdown();
   if (end.exitCode != kExitOk) return fail(end.exitCode, end.message);
   if (session.frameStats)
@@ -376,7 +423,7 @@ int run(const Options& options) {
     Session session;
     if (const int code = startGame(options, ready, engine, session); code != kExitOk) return code;
     const LoopEnd end = playFrames(options, ready, engine, session);
-    return shutDown(options, engine, session, end);
+    return shutDown(options, engine, session, end, ready.window.get());
   } catch (const ResourceError& e) {
     return fail(kExitBadResource, e.what());
   }

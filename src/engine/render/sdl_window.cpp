@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "engine/core/engine.h"
 
@@ -47,6 +48,10 @@ struct SdlWindow::State {
   std::unique_ptr<SDL_Window, DestroyWindow> window;
   SDL_GLContext context = nullptr;
   bool vsync = false;
+  bool focused = true;
+  bool fullscreen = false;
+  /// The windowed place, kept while in full screen.
+  WindowPlace windowed;
 
   ~State() {
     if (context) SDL_GL_DeleteContext(context);
@@ -99,9 +104,18 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowDef& def, std::string& er
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // Depth lives in the renderer's framebuffer; the window only shows the picture.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  s->window.reset(SDL_CreateWindow(
-      def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(w, 1),
-      std::max(h, 1), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (def.place) {
+    std::vector<PixelRect> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i)
+      if (SDL_Rect b; SDL_GetDisplayBounds(i, &b) == 0) displays.push_back({b.x, b.y, b.w, b.h});
+    if (const std::optional<WindowPlace> p = placeOnDisplays(*def.place, displays)) {
+      x = p->x, y = p->y, w = p->width, h = p->height;
+    }
+  }
+  s->window.reset(
+      SDL_CreateWindow(def.title.c_str(), x, y, std::max(w, 1), std::max(h, 1),
+                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!s->window) {
     error = std::string("cannot open a window (SDL: ") + SDL_GetError() + ")";
     return nullptr;
@@ -153,8 +167,44 @@ void SdlWindow::present(GLuint framebuffer, int width, int height) {
 void SdlWindow::pumpEvents(Engine& engine) {
   const PixelRect box = letterbox(engine.screenWidth(), engine.screenHeight());
   SDL_Event e;
-  while (SDL_PollEvent(&e))
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+      if (!e.key.repeat) toggleFullscreen();
+      continue;
+    }
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+      state_->focused = false;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+      state_->focused = true;
     feedWindowEvent(e, box, engine);
+  }
+}
+
+void SdlWindow::waitForEvent(int ms) {
+  SDL_WaitEventTimeout(nullptr, ms);
+}
+
+bool SdlWindow::focused() const {
+  return state_->focused;
+}
+
+bool SdlWindow::fullscreen() const {
+  return state_->fullscreen;
+}
+
+void SdlWindow::toggleFullscreen() {
+  State& s = *state_;
+  if (!s.fullscreen) s.windowed = place();
+  const Uint32 flags = s.fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (SDL_SetWindowFullscreen(s.window.get(), flags) == 0) s.fullscreen = !s.fullscreen;
+}
+
+WindowPlace SdlWindow::place() const {
+  if (state_->fullscreen) return state_->windowed;
+  WindowPlace p;
+  SDL_GetWindowPosition(state_->window.get(), &p.x, &p.y);
+  SDL_GetWindowSize(state_->window.get(), &p.width, &p.height);
+  return p;
 }
 
 void feedWindowEvent(const SDL_Event& e, const PixelRect& box, Engine& engine) {

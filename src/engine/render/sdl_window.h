@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/render/gl_context.h"
 #include "engine/render/letterbox.h"
+#include "engine/render/window_place.h"
 
 union SDL_Event;
 
@@ -22,6 +24,9 @@ struct WindowDef {
   /// 9:16), shrunk to fit the display.
   int width = 0;
   int height = 0;
+  /// Where the window stood last time; it opens there when that still lies on a display (moved
+  /// and shrunk onto it as needed), and at width x height in the middle otherwise.
+  std::optional<WindowPlace> place;
   bool vsync = true;
   /// SDL video driver to use ("x11", "wayland", "dummy"); empty for SDL's own choice.
   std::string videoDriver;
@@ -40,8 +45,17 @@ class SdlWindow final : public GlContext {
   void present(GLuint framebuffer, int width, int height) override;
   std::string description() const override;
 
-  /// Feeds all pending window events to the engine (see feedWindowEvent).
+  /// Feeds all pending window events to the engine (see feedWindowEvent). F11 toggles full screen
+  /// here and goes no further.
   void pumpEvents(Engine& engine);
+  /// Waits up to `ms` milliseconds for a window event (for a loop that idles while away).
+  void waitForEvent(int ms);
+  /// False from the window's losing the keyboard focus until it has it again.
+  bool focused() const;
+  void toggleFullscreen();
+  bool fullscreen() const;
+  /// The window's place and size out of full screen, to open it there next time.
+  WindowPlace place() const;
   /// Where the picture sits in the window, in window coordinates.
   PixelRect letterbox(int logicalWidth, int logicalHeight) const;
   /// Whether swaps wait for the display (otherwise the caller paces frames alone).
