@@ -96,6 +96,34 @@ void setAttribute(GLuint index, GLint size, GLsizei stride, size_t offset) {
                         reinterpret_cast<const void*>(offset));
 }
 
+// A camera's part of the target, in GL's pixels (origin bottom left).
+struct Viewport {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+  friend bool operator==(const Viewport&, const Viewport&) = default;
+};
+
+Viewport viewportOf(const Camera& camera, int width, int height) {
+  const Vec4 r = camera.rect();
+  auto edge = [](float f, int size) {
+    return std::clamp(static_cast<int>(std::lround(f * static_cast<float>(size))), 0, size);
+  };
+  const int x0 = edge(r.x, width), x1 = edge(r.x + r.z, width);
+  const int y0 = edge(r.y, height), y1 = edge(r.y + r.w, height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void setViewport(const Viewport& v, int targetWidth, int targetHeight) {
+  glViewport(v.x, v.y, v.width, v.height);
+  // Clears ignore the viewport: a camera on part of the target clears only its part.
+  if (v == Viewport{0, 0, targetWidth, targetHeight}) {
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v.x, v.y, v.width, v.height);
+  }
+}
+
 }  // namespace
 
 struct Renderer::Gpu {
@@ -110,6 +138,11 @@ struct Renderer::Gpu {
   ImagePtr dot = makeDot();
   RenderStats stats;
   bool glErrorLogged = false;
+  // The logical screen of the last frame, the size its picture is captured at.
+  int logicalWidth = 0, logicalHeight = 0;
+  // Set when a scaled camera's picture was copied over the target: its depth then belongs to
+  // nothing on screen, and a later camera that keeps depth starts from a cleared one.
+  bool depthStale = false;
 
   // Scratch kept between frames to spare allocations.
   Drawables drawables;
@@ -119,9 +152,11 @@ struct Renderer::Gpu {
   std::vector<BlendedRun> runs;
   DrawList2D overlay;
 
-  void drawCamera(const Camera& camera);
-  /// Draws the camera at `scale` of the screen's size and stretches the picture back over it.
-  void drawCameraScaled(const Camera& camera, float scale, int width, int height);
+  /// Draws the camera on its part of the bound framebuffer of that size.
+  void drawCamera(const Camera& camera, int width, int height);
+  /// Draws the camera at `scale` of the target's size and stretches its picture over its part
+  /// of the target: the one full-size pass it costs.
+  void drawCameraScaled(const Camera& camera, float scale);
   void drawOpaque(const Camera& camera, const Mat4& viewProj);
   void drawBlended(const Camera& camera, const Mat4& view, const Mat4& viewProj);
   void drawSprites(const Mat4& viewProj, const std::vector<SpriteVertex>& vertices,
@@ -187,7 +222,10 @@ const RenderStats& Renderer::stats() const {
 
 void Renderer::render() {
   Gpu& g = *gpu_;
-  const int w = engine_.screenWidth(), h = engine_.screenHeight();
+  g.logicalWidth = engine_.screenWidth();
+  g.logicalHeight = engine_.screenHeight();
+  const PixelSize size = context_.frameSize(g.logicalWidth, g.logicalHeight);
+  const int w = std::max(size.width, 1), h = std::max(size.height, 1);
   if (g.target.width() != w || g.target.height() != h) {
     g.target = RenderTarget(w, h);
     if (!g.target.complete())
@@ -196,28 +234,42 @@ void Renderer::render() {
   }
   g.textures.sweep();
   g.stats = {};
+  g.depthStale = false;
 
   g.drawables.clear();
   g.drawables.collect(engine_.persistentScene());
   if (engine_.hasActiveScene()) g.drawables.collect(engine_.activeScene());
-  std::stable_sort(g.drawables.cameras.begin(), g.drawables.cameras.end(),
+  std::vector<Camera*>& cameras = g.drawables.cameras;
+  std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  // Whatever the cameras before the last one that paints the whole screen draw is cleared away.
+  size_t first = 0;
+  for (size_t i = cameras.size(); i-- > 0;) {
+    if (cameras[i]->paintsWholeScreen()) {
+      first = i;
+      break;
+    }
+  }
+  g.stats.camerasSkipped = static_cast<int>(first);
 
   glBindFramebuffer(GL_FRAMEBUFFER, g.target.framebuffer());
   glViewport(0, 0, w, h);
-  // A first camera that does not clear would show whatever the last frame left.
-  if (g.drawables.cameras.empty() ||
-      g.drawables.cameras.front()->clearFlags() != CameraClear::Color) {
+  glDisable(GL_SCISSOR_TEST);
+  // A first camera that leaves some of the target would show whatever the last frame left.
+  if (cameras.empty() || !cameras[first]->paintsWholeScreen()) {
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const Camera* camera : g.drawables.cameras) {
-    if (camera->allowDynamicResolution() && dynamicScale_ < 1)
-      g.drawCameraScaled(*camera, dynamicScale_, w, h);
+  for (size_t i = first; i < cameras.size(); ++i) {
+    const Camera& camera = *cameras[i];
+    if (camera.allowDynamicResolution() && dynamicScale_ < 1)
+      g.drawCameraScaled(camera, dynamicScale_);
     else
-      g.drawCamera(*camera);
+      g.drawCamera(camera, w, h);
   }
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, w, h);
 
   g.overlay.clear();
   for (Overlay2D* o : overlays_)
@@ -240,8 +292,21 @@ void Renderer::render() {
   context_.present(g.target.framebuffer(), w, h);
 }
 
-void Renderer::Gpu::drawCamera(const Camera& camera) {
+void Renderer::Gpu::drawCamera(const Camera& camera, int width, int height) {
+  const Viewport vp = viewportOf(camera, width, height);
+  if (vp.empty()) return;
   ++stats.cameras;
+  if (depthStale) {
+    // Owed since a scaled camera's copy; a clear of the whole depth buffer pays it anyway.
+    if (camera.clearFlags() == CameraClear::Nothing || !(vp == Viewport{0, 0, width, height})) {
+      glViewport(0, 0, width, height);
+      glDisable(GL_SCISSOR_TEST);
+      glDepthMask(GL_TRUE);
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    depthStale = false;
+  }
+  setViewport(vp, width, height);
   switch (camera.clearFlags()) {
     case CameraClear::Color: {
       const Color c = camera.backgroundColor();
@@ -263,34 +328,45 @@ void Renderer::Gpu::drawCamera(const Camera& camera) {
   drawBlended(camera, view, viewProj);
 }
 
-void Renderer::Gpu::drawCameraScaled(const Camera& camera, float scale, int width, int height) {
+void Renderer::Gpu::drawCameraScaled(const Camera& camera, float scale) {
+  const int width = target.width(), height = target.height();
   const int sw = std::max(1, static_cast<int>(std::lround(width * scale)));
   const int sh = std::max(1, static_cast<int>(std::lround(height * scale)));
   if (scaled.width() != sw || scaled.height() != sh) scaled = RenderTarget(sw, sh);
-  if (!scaled.complete()) {
-    drawCamera(camera);
+  const Viewport full = viewportOf(camera, width, height);
+  const Viewport small = viewportOf(camera, sw, sh);
+  if (!scaled.complete() || small.empty()) {
+    drawCamera(camera, width, height);
     return;
   }
+  if (full.empty()) return;
+  glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaled.framebuffer());
   // A camera that keeps what lies under it sees it at its own resolution; depth starts afresh.
   if (camera.clearFlags() != CameraClear::Color)
-    glBlitFramebuffer(0, 0, width, height, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(full.x, full.y, full.x + full.width, full.y + full.height, small.x, small.y,
+                      small.x + small.width, small.y + small.height, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, scaled.framebuffer());
-  glViewport(0, 0, sw, sh);
   if (camera.clearFlags() == CameraClear::Nothing) {
+    setViewport(small, sw, sh);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  drawCamera(camera);
+  // What the target owes its depth buffer is not the scaled target's to pay.
+  depthStale = false;
+  drawCamera(camera, sw, sh);
+  glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled.framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer());
-  glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBlitFramebuffer(small.x, small.y, small.x + small.width, small.y + small.height, full.x, full.y,
+                    full.x + full.width, full.y + full.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
   glViewport(0, 0, width, height);
-  // The scaled picture has no depth to give back: later cameras start with a clear one.
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  // The scaled picture has no depth to give back: later cameras start with a cleared one, which
+  // the next camera on the target clears (most frames have none, and pay nothing).
+  depthStale = true;
 }
 
 void Renderer::Gpu::drawOpaque(const Camera& camera, const Mat4& viewProj) {
@@ -437,13 +513,26 @@ void Renderer::Gpu::drawOverlays(int width, int height) {
 }
 
 Image Renderer::captureFrame() const {
-  const RenderTarget& t = gpu_->target;
+  const Gpu& g = *gpu_;
   Image img;
-  if (!t.framebuffer() || !t.complete()) return img;
-  img.width = t.width();
-  img.height = t.height();
+  if (!g.target.framebuffer() || !g.target.complete()) return img;
+  GLuint source = g.target.framebuffer();
+  // A frame drawn at another size than the logical screen's is captured at the logical one.
+  RenderTarget logical;
+  if (g.logicalWidth != g.target.width() || g.logicalHeight != g.target.height()) {
+    logical = RenderTarget(g.logicalWidth, g.logicalHeight);
+    if (!logical.complete()) return img;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, logical.framebuffer());
+    glBlitFramebuffer(0, 0, g.target.width(), g.target.height(), 0, 0, logical.width(),
+                      logical.height(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    source = logical.framebuffer();
+  }
+  img.width = g.logicalWidth;
+  img.height = g.logicalHeight;
   img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
-  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, source);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
   // GL reads bottom row first; pictures go top first.
