@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -13,6 +14,7 @@
 #include "engine/render/gl_context.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/mesh_data.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_batch.h"
@@ -124,6 +126,58 @@ void setViewport(const Viewport& v, int targetWidth, int targetHeight) {
   }
 }
 
+// What the lit program shades with.
+struct Shading {
+  Vec3 direction{0, 0, 1};
+  Vec3 light{0, 0, 0};  ///< colour times intensity
+  Vec3 ambient{1, 1, 1};
+  friend bool operator==(const Shading&, const Shading&) = default;
+};
+
+// Without a light, colours show as they are.
+Shading shadingOf(const Light* l) {
+  if (!l) return {};
+  const Color c = l->color(), a = l->ambient();
+  return {l->direction(), Vec3(c.r, c.g, c.b) * l->intensity(), Vec3(a.r, a.g, a.b)};
+}
+
+// A quad mesh that fills the whole view at one depth (a sky behind everything): one of its
+// vertices (flat shading gives every pixel that vertex's colour) and its depth in the depth
+// buffer's range.
+struct Backdrop {
+  LitVertex vertex;
+  float depth = 1;
+};
+
+std::optional<Backdrop> asBackdrop(const MeshRenderer& m, const Mat4& viewProj) {
+  if (m.mesh() != MeshKind::Quad) return std::nullopt;
+  const Mat4& model = m.transform().localToWorldMatrix();
+  const Mat4 toClip = viewProj * model;
+  Vec2 ndc[4];
+  float z[4];
+  const Vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+  for (int i = 0; i < 4; ++i) {
+    const Vec4 c = toClip * Vec4(corners[i], 0, 1);
+    if (!(c.w > 0)) return std::nullopt;
+    ndc[i] = Vec2(c) / c.w;
+    z[i] = c.z / c.w;
+    // Wholly between the clip planes, at one depth.
+    if (!(z[i] > -1 && z[i] < 1) || std::abs(z[i] - z[0]) > 1e-6f) return std::nullopt;
+  }
+  // Every corner of the view on the inner side of every edge: the quad covers every pixel.
+  auto cross = [](Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; };
+  const float winding = cross(ndc[1] - ndc[0], ndc[2] - ndc[0]) > 0 ? 1.0f : -1.0f;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 a = ndc[i], edge = ndc[(i + 1) % 4] - a;
+    for (const Vec2 v : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)})
+      if (cross(edge, v - a) * winding < 0) return std::nullopt;
+  }
+  // The vertex the lit program would shade, as the frame's own batch makes it.
+  std::vector<LitVertex> vertex;
+  appendMesh(vertex, builtinMesh(MeshKind::Quad), model, m.color());
+  return Backdrop{vertex.front(), z[0] * 0.5f + 0.5f};
+}
+
 }  // namespace
 
 struct Renderer::Gpu {
@@ -158,6 +212,20 @@ struct Renderer::Gpu {
   /// of the target: the one full-size pass it costs.
   void drawCameraScaled(const Camera& camera, float scale);
   void drawOpaque(const Camera& camera, const Mat4& viewProj);
+  void setShading(const Shading& shade, const Mat4& viewProj);
+  /// The colour the lit program gives a vertex, to the bit: drawn as one pixel and read back,
+  /// which waits for the frame so far, so kept while the vertex and the light stay the same.
+  Color shadedColor(const LitVertex& v, const Shading& shade);
+
+  RenderTarget probe;
+  struct ProbeKey {
+    Vec3 normal;
+    Color color;
+    Shading shade;
+    friend bool operator==(const ProbeKey&, const ProbeKey&) = default;
+  };
+  std::optional<ProbeKey> probeKey;
+  Color probeColor;
   void drawBlended(const Camera& camera, const Mat4& view, const Mat4& viewProj);
   void drawSprites(const Mat4& viewProj, const std::vector<SpriteVertex>& vertices,
                    const std::vector<BlendedRun>& runs);
@@ -370,9 +438,32 @@ void Renderer::Gpu::drawCameraScaled(const Camera& camera, float scale) {
 }
 
 void Renderer::Gpu::drawOpaque(const Camera& camera, const Mat4& viewProj) {
+  const Shading shade = shadingOf(drawables.light);
+  // A backdrop costs a clear instead of a full screen of shading. Only the nearest one matters:
+  // whatever lies behind it fails the depth test as it would have.
+  const MeshRenderer* backdrop = nullptr;
+  Backdrop nearest;
+  if (camera.clearFlags() != CameraClear::Nothing) {
+    for (const MeshRenderer* m : drawables.meshes) {
+      if (!visibleTo(camera, *m)) continue;
+      if (const auto b = asBackdrop(*m, viewProj); b && (!backdrop || b->depth < nearest.depth)) {
+        backdrop = m;
+        nearest = *b;
+      }
+    }
+  }
+  if (backdrop) {
+    const Color c = shadedColor(nearest.vertex, shade);
+    glDepthMask(GL_TRUE);
+    glClearColor(c.r, c.g, c.b, 1);
+    glClearDepthf(nearest.depth);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearDepthf(1);
+    ++stats.meshes;
+  }
   litVertices.clear();
   for (const MeshRenderer* m : drawables.meshes) {
-    if (!visibleTo(camera, *m)) continue;
+    if (!visibleTo(camera, *m) || m == backdrop) continue;
     appendMesh(litVertices, builtinMesh(m->mesh()), m->transform().localToWorldMatrix(),
                m->color());
     ++stats.meshes;
@@ -384,20 +475,7 @@ void Renderer::Gpu::drawOpaque(const Camera& camera, const Mat4& viewProj) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glUseProgram(lit.program.get());
-  glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  if (const Light* l = drawables.light) {
-    const Vec3 dir = l->direction();
-    const Color c = l->color(), a = l->ambient();
-    glUniform3f(lit.lightDir, dir.x, dir.y, dir.z);
-    glUniform3f(lit.lightColor, c.r * l->intensity(), c.g * l->intensity(), c.b * l->intensity());
-    glUniform3f(lit.ambient, a.r, a.g, a.b);
-  } else {
-    // No light: colours as they are.
-    glUniform3f(lit.lightDir, 0, 0, 1);
-    glUniform3f(lit.lightColor, 0, 0, 0);
-    glUniform3f(lit.ambient, 1, 1, 1);
-  }
+  setShading(shade, viewProj);
   glBindVertexArray(litVao.get());
   glBindBuffer(GL_ARRAY_BUFFER, litVbo.get());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(litVertices.size() * sizeof(LitVertex)),
@@ -405,6 +483,48 @@ void Renderer::Gpu::drawOpaque(const Camera& camera, const Mat4& viewProj) {
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(litVertices.size()));
   ++stats.drawCalls;
   glBindVertexArray(0);
+}
+
+void Renderer::Gpu::setShading(const Shading& shade, const Mat4& viewProj) {
+  glUseProgram(lit.program.get());
+  glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3f(lit.lightDir, shade.direction.x, shade.direction.y, shade.direction.z);
+  glUniform3f(lit.lightColor, shade.light.x, shade.light.y, shade.light.z);
+  glUniform3f(lit.ambient, shade.ambient.x, shade.ambient.y, shade.ambient.z);
+}
+
+Color Renderer::Gpu::shadedColor(const LitVertex& v, const Shading& shade) {
+  const ProbeKey key{v.normal, v.color, shade};
+  if (probeKey == key) return probeColor;
+  GLint framebuffer = 0, viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);  // before making a target unbinds it
+  if (!probe.framebuffer()) probe = RenderTarget(1, 1);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, probe.framebuffer());
+  glViewport(0, 0, 1, 1);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  setShading(shade, Mat4(1));
+  // One triangle over the whole pixel, every corner the same vertex but for its place.
+  const LitVertex tri[3] = {{{-1, -1, 0}, v.normal, v.color},
+                            {{3, -1, 0}, v.normal, v.color},
+                            {{-1, 3, 0}, v.normal, v.color}};
+  glBindVertexArray(litVao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, litVbo.get());
+  glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  uint8_t px[4] = {0, 0, 0, 255};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  probeKey = key;
+  probeColor = {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, 1};
+  return probeColor;
 }
 
 void Renderer::Gpu::drawBlended(const Camera& camera, const Mat4& view, const Mat4& viewProj) {

@@ -292,6 +292,52 @@ TEST_F(RenderTest, ACameraOnPartOfTheScreenDrawsThereWithItsOwnAspect) {
   EXPECT_EQ(renderer().stats().cameras, 2);
 }
 
+// A quad filling the whole view at one depth (a sky) is drawn as a clear of the colour and depth
+// it would have drawn; one that leaves an edge of the view is shaded as ever. Both show the same
+// colour, and what lies behind the sky stays hidden.
+TEST_F(RenderTest, ASkyFillingTheViewShowsAsTheShadedQuadWouldAndHidesWhatIsBehind) {
+  struct Case {
+    const char* what;
+    Vec3 scale;
+    bool asClear;
+  };
+  const Case cases[] = {{"fills the view", {60, 60, 1}, true},
+                        {"leaves the top edge", {60, 24, 1}, false}};
+  Color sky[2];
+  for (int i = 0; i < 2; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    load([&](Scene& s) {
+      camera = &addCamera(s);
+      Light& l = s.createObject("Light").addComponent<Light>();
+      l.transform().setEulerAngles({30, -20, 0});
+      l.setIntensity(0.8f);
+      l.setAmbient({0.3f, 0.25f, 0.2f, 1});
+      GameObject& o = s.createObject("Sky");
+      o.transform().setPosition({0, -6, 10});
+      o.transform().setLocalScale(c.scale);
+      MeshRenderer& m = o.addComponent<MeshRenderer>();
+      m.setMesh(MeshKind::Quad);
+      m.material().color = {0.55f, 0.8f, 0.98f, 1};
+      addBox(s, "Red", {0, 0, 0}, {1, 1, 1}, kRed);
+      addBox(s, "Behind", {2, 0, 12}, {6, 6, 1}, kGreen);
+    });
+    const Image img = frame();
+    sky[i] = pixelAt(img, at({-2, -3, 10}));
+    EXPECT_FALSE(colorNear(pixelAt(img, at({0, 0, -0.5f})), sky[i], 0.05f)) << "the box shows";
+    EXPECT_TRUE(colorNear(pixelAt(img, at({2.5f, 0.5f, 10})), sky[i], 0)) << "behind the sky";
+    EXPECT_EQ(renderer().stats().meshes, 3);
+    // The two boxes go in one call; the quad in the same one unless it is a clear.
+    EXPECT_EQ(renderer().stats().drawCalls, 1);
+    if (!c.asClear) {
+      EXPECT_TRUE(colorNear(pixelAt(img, {5, kHeight - 2.0f}), kBackground));
+    }
+  }
+  EXPECT_EQ(sky[0].r, sky[1].r);
+  EXPECT_EQ(sky[0].g, sky[1].g);
+  EXPECT_EQ(sky[0].b, sky[1].b);
+}
+
 // Pixels along the screen row through y that are neither of the two colours: a sharp edge has
 // none or one, a stretched low-resolution one a ramp of them.
 int blendedPixelsOnRow(const Image& img, int y, Color a, Color b) {
