@@ -17,7 +17,7 @@ void Camera::describe(Fields<Camera>& f) {
       "orthographicSize", &Camera::orthographicSize_)("nearClipPlane", &Camera::near_)(
       "farClipPlane", &Camera::far_)("depth", &Camera::depth_)("clearFlags", &Camera::clear_)(
       "backgroundColor", &Camera::background_)("cullingMask", &Camera::cullingMask_)(
-      "allowDynamicResolution", &Camera::allowDynamicResolution_);
+      "allowDynamicResolution", &Camera::allowDynamicResolution_)("rect", &Camera::rect_);
 }
 
 Camera* Camera::main(Scene& scene) {
@@ -56,9 +56,23 @@ Vec2 Camera::screenSize() const {
   return {1080, 1920};
 }
 
+bool Camera::paintsWholeScreen() const {
+  return clear_ == CameraClear::Color && background_.a >= 1 && rect_.x <= 0 && rect_.y <= 0 &&
+         rect_.x + rect_.z >= 1 && rect_.y + rect_.w >= 1;
+}
+
+void Camera::pixelRect(Vec2& origin, Vec2& size) const {
+  const Vec2 screen = screenSize();
+  origin = Vec2(rect_.x, rect_.y) * screen;
+  size = Vec2(rect_.z, rect_.w) * screen;
+}
+
 float Camera::aspect() const {
-  const Vec2 s = screenSize();
-  return s.x / s.y;
+  Vec2 origin, size;
+  pixelRect(origin, size);
+  // An empty rectangle draws nothing; the screen's shape keeps the matrices invertible.
+  if (size.x <= 0 || size.y <= 0) size = screenSize();
+  return size.x / size.y;
 }
 
 Mat4 Camera::worldToCameraMatrix() const {
@@ -84,13 +98,19 @@ Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
   const Vec4 eye = worldToCameraMatrix() * Vec4(world, 1);
   const Vec4 clip = projectionMatrix() * eye;
   const Vec2 ndc = clip.w != 0 ? Vec2(clip) / clip.w : Vec2(clip);
-  const Vec2 size = screenSize();
-  return {(ndc.x + 1) * 0.5f * size.x, (ndc.y + 1) * 0.5f * size.y, -eye.z};
+  Vec2 origin, size;
+  pixelRect(origin, size);
+  return {origin.x + (ndc.x + 1) * 0.5f * size.x, origin.y + (ndc.y + 1) * 0.5f * size.y, -eye.z};
 }
 
 void Camera::eyeLine(Vec2 screen, Vec3& nearEye, Vec3& farEye) const {
-  const Vec2 size = screenSize();
-  const Vec2 ndc{screen.x / size.x * 2 - 1, screen.y / size.y * 2 - 1};
+  Vec2 origin, size;
+  pixelRect(origin, size);
+  if (size.x <= 0 || size.y <= 0) {
+    origin = {0, 0};
+    size = screenSize();
+  }
+  const Vec2 ndc{(screen.x - origin.x) / size.x * 2 - 1, (screen.y - origin.y) / size.y * 2 - 1};
   const Mat4 inv = glm::inverse(projectionMatrix());
   const Vec4 n = inv * Vec4(ndc, -1, 1), f = inv * Vec4(ndc, 1, 1);
   nearEye = Vec3(n) / n.w;

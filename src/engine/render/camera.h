@@ -67,8 +67,15 @@ class Camera : public ComponentT<Camera> {
   void setCullingMask(uint32_t mask) { cullingMask_ = mask; }
   bool allowDynamicResolution() const { return allowDynamicResolution_; }
   void setAllowDynamicResolution(bool on) { allowDynamicResolution_ = on; }
+  /// The part of the screen drawn on, in fractions of the screen: x and y of its bottom left
+  /// corner, width and height. The whole screen, (0, 0, 1, 1), unless set.
+  Vec4 rect() const { return rect_; }
+  void setRect(Vec4 r) { rect_ = r; }
+  /// Whether its clear leaves nothing of what earlier cameras drew: an opaque colour clear over
+  /// the whole screen.
+  bool paintsWholeScreen() const;
 
-  /// Width over height of the engine's logical screen.
+  /// Width over height of the part of the engine's logical screen the camera draws on.
   float aspect() const;
   Vec2 screenSize() const;
 
@@ -101,6 +108,8 @@ class Camera : public ComponentT<Camera> {
   void onDisable() override;
 
  private:
+  // The camera's part of the screen in logical pixels: bottom left corner and size.
+  void pixelRect(Vec2& origin, Vec2& size) const;
   // The points of a screen pixel's line of sight at the near and far planes, in eye space.
   void eyeLine(Vec2 screen, Vec3& nearEye, Vec3& farEye) const;
 
@@ -114,6 +123,7 @@ class Camera : public ComponentT<Camera> {
   Color background_{0.19f, 0.30f, 0.47f, 1};
   uint32_t cullingMask_ = 0xffffffffu;
   bool allowDynamicResolution_ = false;
+  Vec4 rect_{0, 0, 1, 1};
   std::optional<Mat4> customProjection_;
 };
 

@@ -6,6 +6,7 @@
 #include <link.h>
 
 #include <cstring>
+#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -98,9 +99,14 @@ struct HeadlessGl::State {
   EGLContext context = EGL_NO_CONTEXT;
   EGLSurface surface = EGL_NO_SURFACE;
   std::string platform;
+  // One fence per frame handed to the driver and not yet known to be drawn, oldest first.
+  std::deque<GLsync> inFlight;
 
   ~State() {
     if (display == EGL_NO_DISPLAY) return;
+    if (context != EGL_NO_CONTEXT && eglGetCurrentContext() == context)
+      for (GLsync f : inFlight)
+        glDeleteSync(f);
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (surface != EGL_NO_SURFACE) eglDestroySurface(display, surface);
     if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
@@ -198,8 +204,21 @@ std::unique_ptr<HeadlessGl> HeadlessGl::create(std::string& error) {
 
 void HeadlessGl::present(GLuint, int, int) {
   // Without a swap nothing tells Mesa a frame is over: it keeps every frame's commands and the
-  // buffers they read, and memory grows with the frame count.
+  // buffers they read, and memory grows with the frame count. The flush ends the frame.
+  // Nothing waits for the display either: a game thread faster than the rasteriser queues
+  // frames, each holding its own commands and buffers (some 140 MB at 1080x1920). Waiting for
+  // the frame kFramesInFlight back keeps the queue that short and the rasteriser as busy.
+  GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   glFlush();
+  if (fence) state_->inFlight.push_back(fence);
+  while (state_->inFlight.size() > kFramesInFlight) {
+    GLsync oldest = state_->inFlight.front();
+    state_->inFlight.pop_front();
+    // Bounded, so a driver that never signals slows frames down rather than hangs the game.
+    constexpr GLuint64 kWaitNs = 10'000'000'000ull;
+    glClientWaitSync(oldest, 0, kWaitNs);
+    glDeleteSync(oldest);
+  }
 }
 
 std::string HeadlessGl::description() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,11 @@ class HeadlessGl final : public GlContext {
   HeadlessGl(const HeadlessGl&) = delete;
   HeadlessGl& operator=(const HeadlessGl&) = delete;
 
-  /// Shows nothing, but ends the frame for the driver as a swap would.
+  /// Frames handed to the driver that may still be drawing when present returns.
+  static constexpr size_t kFramesInFlight = 2;
+
+  /// Shows nothing, but ends the frame for the driver as a swap would, and as a swap of a
+  /// double-buffered window waits for the frame kFramesInFlight back to be drawn.
   void present(GLuint framebuffer, int width, int height) override;
   std::string description() const override;
 

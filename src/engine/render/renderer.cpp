@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -13,6 +14,7 @@
 #include "engine/render/gl_context.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/mesh_data.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_batch.h"
@@ -96,6 +98,86 @@ void setAttribute(GLuint index, GLint size, GLsizei stride, size_t offset) {
                         reinterpret_cast<const void*>(offset));
 }
 
+// A camera's part of the target, in GL's pixels (origin bottom left).
+struct Viewport {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+  friend bool operator==(const Viewport&, const Viewport&) = default;
+};
+
+Viewport viewportOf(const Camera& camera, int width, int height) {
+  const Vec4 r = camera.rect();
+  auto edge = [](float f, int size) {
+    return std::clamp(static_cast<int>(std::lround(f * static_cast<float>(size))), 0, size);
+  };
+  const int x0 = edge(r.x, width), x1 = edge(r.x + r.z, width);
+  const int y0 = edge(r.y, height), y1 = edge(r.y + r.w, height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void setViewport(const Viewport& v, int targetWidth, int targetHeight) {
+  glViewport(v.x, v.y, v.width, v.height);
+  // Clears ignore the viewport: a camera on part of the target clears only its part.
+  if (v == Viewport{0, 0, targetWidth, targetHeight}) {
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v.x, v.y, v.width, v.height);
+  }
+}
+
+// What the lit program shades with.
+struct Shading {
+  Vec3 direction{0, 0, 1};
+  Vec3 light{0, 0, 0};  ///< colour times intensity
+  Vec3 ambient{1, 1, 1};
+  friend bool operator==(const Shading&, const Shading&) = default;
+};
+
+// Without a light, colours show as they are.
+Shading shadingOf(const Light* l) {
+  if (!l) return {};
+  const Color c = l->color(), a = l->ambient();
+  return {l->direction(), Vec3(c.r, c.g, c.b) * l->intensity(), Vec3(a.r, a.g, a.b)};
+}
+
+// A quad mesh that fills the whole view at one depth (a sky behind everything): one of its
+// vertices (flat shading gives every pixel that vertex's colour) and its depth in the depth
+// buffer's range.
+struct Backdrop {
+  LitVertex vertex;
+  float depth = 1;
+};
+
+std::optional<Backdrop> asBackdrop(const MeshRenderer& m, const Mat4& viewProj) {
+  if (m.mesh() != MeshKind::Quad) return std::nullopt;
+  const Mat4& model = m.transform().localToWorldMatrix();
+  const Mat4 toClip = viewProj * model;
+  Vec2 ndc[4];
+  float z[4];
+  const Vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+  for (int i = 0; i < 4; ++i) {
+    const Vec4 c = toClip * Vec4(corners[i], 0, 1);
+    if (!(c.w > 0)) return std::nullopt;
+    ndc[i] = Vec2(c) / c.w;
+    z[i] = c.z / c.w;
+    // Wholly between the clip planes, at one depth.
+    if (!(z[i] > -1 && z[i] < 1) || std::abs(z[i] - z[0]) > 1e-6f) return std::nullopt;
+  }
+  // Every corner of the view on the inner side of every edge: the quad covers every pixel.
+  auto cross = [](Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; };
+  const float winding = cross(ndc[1] - ndc[0], ndc[2] - ndc[0]) > 0 ? 1.0f : -1.0f;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 a = ndc[i], edge = ndc[(i + 1) % 4] - a;
+    for (const Vec2 v : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)})
+      if (cross(edge, v - a) * winding < 0) return std::nullopt;
+  }
+  // The vertex the lit program would shade, as the frame's own batch makes it.
+  std::vector<LitVertex> vertex;
+  appendMesh(vertex, builtinMesh(MeshKind::Quad), model, m.color());
+  return Backdrop{vertex.front(), z[0] * 0.5f + 0.5f};
+}
+
 }  // namespace
 
 struct Renderer::Gpu {
@@ -110,6 +192,11 @@ struct Renderer::Gpu {
   ImagePtr dot = makeDot();
   RenderStats stats;
   bool glErrorLogged = false;
+  // The logical screen of the last frame, the size its picture is captured at.
+  int logicalWidth = 0, logicalHeight = 0;
+  // Set when a scaled camera's picture was copied over the target: its depth then belongs to
+  // nothing on screen, and a later camera that keeps depth starts from a cleared one.
+  bool depthStale = false;
 
   // Scratch kept between frames to spare allocations.
   Drawables drawables;
@@ -119,10 +206,26 @@ struct Renderer::Gpu {
   std::vector<BlendedRun> runs;
   DrawList2D overlay;
 
-  void drawCamera(const Camera& camera);
-  /// Draws the camera at `scale` of the screen's size and stretches the picture back over it.
-  void drawCameraScaled(const Camera& camera, float scale, int width, int height);
+  /// Draws the camera on its part of the bound framebuffer of that size.
+  void drawCamera(const Camera& camera, int width, int height);
+  /// Draws the camera at `scale` of the target's size and stretches its picture over its part
+  /// of the target: the one full-size pass it costs.
+  void drawCameraScaled(const Camera& camera, float scale);
   void drawOpaque(const Camera& camera, const Mat4& viewProj);
+  void setShading(const Shading& shade, const Mat4& viewProj);
+  /// The colour the lit program gives a vertex, to the bit: drawn as one pixel and read back,
+  /// which waits for the frame so far, so kept while the vertex and the light stay the same.
+  Color shadedColor(const LitVertex& v, const Shading& shade);
+
+  RenderTarget probe;
+  struct ProbeKey {
+    Vec3 normal;
+    Color color;
+    Shading shade;
+    friend bool operator==(const ProbeKey&, const ProbeKey&) = default;
+  };
+  std::optional<ProbeKey> probeKey;
+  Color probeColor;
   void drawBlended(const Camera& camera, const Mat4& view, const Mat4& viewProj);
   void drawSprites(const Mat4& viewProj, const std::vector<SpriteVertex>& vertices,
                    const std::vector<BlendedRun>& runs);
@@ -187,7 +290,10 @@ const RenderStats& Renderer::stats() const {
 
 void Renderer::render() {
   Gpu& g = *gpu_;
-  const int w = engine_.screenWidth(), h = engine_.screenHeight();
+  g.logicalWidth = engine_.screenWidth();
+  g.logicalHeight = engine_.screenHeight();
+  const PixelSize size = context_.frameSize(g.logicalWidth, g.logicalHeight);
+  const int w = std::max(size.width, 1), h = std::max(size.height, 1);
   if (g.target.width() != w || g.target.height() != h) {
     g.target = RenderTarget(w, h);
     if (!g.target.complete())
@@ -196,28 +302,42 @@ void Renderer::render() {
   }
   g.textures.sweep();
   g.stats = {};
+  g.depthStale = false;
 
   g.drawables.clear();
   g.drawables.collect(engine_.persistentScene());
   if (engine_.hasActiveScene()) g.drawables.collect(engine_.activeScene());
-  std::stable_sort(g.drawables.cameras.begin(), g.drawables.cameras.end(),
+  std::vector<Camera*>& cameras = g.drawables.cameras;
+  std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  // Whatever the cameras before the last one that paints the whole screen draw is cleared away.
+  size_t first = 0;
+  for (size_t i = cameras.size(); i-- > 0;) {
+    if (cameras[i]->paintsWholeScreen()) {
+      first = i;
+      break;
+    }
+  }
+  g.stats.camerasSkipped = static_cast<int>(first);
 
   glBindFramebuffer(GL_FRAMEBUFFER, g.target.framebuffer());
   glViewport(0, 0, w, h);
-  // A first camera that does not clear would show whatever the last frame left.
-  if (g.drawables.cameras.empty() ||
-      g.drawables.cameras.front()->clearFlags() != CameraClear::Color) {
+  glDisable(GL_SCISSOR_TEST);
+  // A first camera that leaves some of the target would show whatever the last frame left.
+  if (cameras.empty() || !cameras[first]->paintsWholeScreen()) {
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const Camera* camera : g.drawables.cameras) {
-    if (camera->allowDynamicResolution() && dynamicScale_ < 1)
-      g.drawCameraScaled(*camera, dynamicScale_, w, h);
+  for (size_t i = first; i < cameras.size(); ++i) {
+    const Camera& camera = *cameras[i];
+    if (camera.allowDynamicResolution() && dynamicScale_ < 1)
+      g.drawCameraScaled(camera, dynamicScale_);
     else
-      g.drawCamera(*camera);
+      g.drawCamera(camera, w, h);
   }
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, w, h);
 
   g.overlay.clear();
   for (Overlay2D* o : overlays_)
@@ -240,8 +360,21 @@ void Renderer::render() {
   context_.present(g.target.framebuffer(), w, h);
 }
 
-void Renderer::Gpu::drawCamera(const Camera& camera) {
+void Renderer::Gpu::drawCamera(const Camera& camera, int width, int height) {
+  const Viewport vp = viewportOf(camera, width, height);
+  if (vp.empty()) return;
   ++stats.cameras;
+  if (depthStale) {
+    // Owed since a scaled camera's copy; a clear of the whole depth buffer pays it anyway.
+    if (camera.clearFlags() == CameraClear::Nothing || !(vp == Viewport{0, 0, width, height})) {
+      glViewport(0, 0, width, height);
+      glDisable(GL_SCISSOR_TEST);
+      glDepthMask(GL_TRUE);
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    depthStale = false;
+  }
+  setViewport(vp, width, height);
   switch (camera.clearFlags()) {
     case CameraClear::Color: {
       const Color c = camera.backgroundColor();
@@ -263,40 +396,74 @@ void Renderer::Gpu::drawCamera(const Camera& camera) {
   drawBlended(camera, view, viewProj);
 }
 
-void Renderer::Gpu::drawCameraScaled(const Camera& camera, float scale, int width, int height) {
+void Renderer::Gpu::drawCameraScaled(const Camera& camera, float scale) {
+  const int width = target.width(), height = target.height();
   const int sw = std::max(1, static_cast<int>(std::lround(width * scale)));
   const int sh = std::max(1, static_cast<int>(std::lround(height * scale)));
   if (scaled.width() != sw || scaled.height() != sh) scaled = RenderTarget(sw, sh);
-  if (!scaled.complete()) {
-    drawCamera(camera);
+  const Viewport full = viewportOf(camera, width, height);
+  const Viewport small = viewportOf(camera, sw, sh);
+  if (!scaled.complete() || small.empty()) {
+    drawCamera(camera, width, height);
     return;
   }
+  if (full.empty()) return;
+  glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaled.framebuffer());
   // A camera that keeps what lies under it sees it at its own resolution; depth starts afresh.
   if (camera.clearFlags() != CameraClear::Color)
-    glBlitFramebuffer(0, 0, width, height, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(full.x, full.y, full.x + full.width, full.y + full.height, small.x, small.y,
+                      small.x + small.width, small.y + small.height, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, scaled.framebuffer());
-  glViewport(0, 0, sw, sh);
   if (camera.clearFlags() == CameraClear::Nothing) {
+    setViewport(small, sw, sh);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  drawCamera(camera);
+  // What the target owes its depth buffer is not the scaled target's to pay.
+  depthStale = false;
+  drawCamera(camera, sw, sh);
+  glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled.framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer());
-  glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBlitFramebuffer(small.x, small.y, small.x + small.width, small.y + small.height, full.x, full.y,
+                    full.x + full.width, full.y + full.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
   glViewport(0, 0, width, height);
-  // The scaled picture has no depth to give back: later cameras start with a clear one.
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  // The scaled picture has no depth to give back: later cameras start with a cleared one, which
+  // the next camera on the target clears (most frames have none, and pay nothing).
+  depthStale = true;
 }
 
 void Renderer::Gpu::drawOpaque(const Camera& camera, const Mat4& viewProj) {
+  const Shading shade = shadingOf(drawables.light);
+  // A backdrop costs a clear instead of a full screen of shading. Only the nearest one matters:
+  // whatever lies behind it fails the depth test as it would have.
+  const MeshRenderer* backdrop = nullptr;
+  Backdrop nearest;
+  if (camera.clearFlags() != CameraClear::Nothing) {
+    for (const MeshRenderer* m : drawables.meshes) {
+      if (!visibleTo(camera, *m)) continue;
+      if (const auto b = asBackdrop(*m, viewProj); b && (!backdrop || b->depth < nearest.depth)) {
+        backdrop = m;
+        nearest = *b;
+      }
+    }
+  }
+  if (backdrop) {
+    const Color c = shadedColor(nearest.vertex, shade);
+    glDepthMask(GL_TRUE);
+    glClearColor(c.r, c.g, c.b, 1);
+    glClearDepthf(nearest.depth);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearDepthf(1);
+    ++stats.meshes;
+  }
   litVertices.clear();
   for (const MeshRenderer* m : drawables.meshes) {
-    if (!visibleTo(camera, *m)) continue;
+    if (!visibleTo(camera, *m) || m == backdrop) continue;
     appendMesh(litVertices, builtinMesh(m->mesh()), m->transform().localToWorldMatrix(),
                m->color());
     ++stats.meshes;
@@ -308,20 +475,7 @@ void Renderer::Gpu::drawOpaque(const Camera& camera, const Mat4& viewProj) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glUseProgram(lit.program.get());
-  glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  if (const Light* l = drawables.light) {
-    const Vec3 dir = l->direction();
-    const Color c = l->color(), a = l->ambient();
-    glUniform3f(lit.lightDir, dir.x, dir.y, dir.z);
-    glUniform3f(lit.lightColor, c.r * l->intensity(), c.g * l->intensity(), c.b * l->intensity());
-    glUniform3f(lit.ambient, a.r, a.g, a.b);
-  } else {
-    // No light: colours as they are.
-    glUniform3f(lit.lightDir, 0, 0, 1);
-    glUniform3f(lit.lightColor, 0, 0, 0);
-    glUniform3f(lit.ambient, 1, 1, 1);
-  }
+  setShading(shade, viewProj);
   glBindVertexArray(litVao.get());
   glBindBuffer(GL_ARRAY_BUFFER, litVbo.get());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(litVertices.size() * sizeof(LitVertex)),
@@ -329,6 +483,48 @@ void Renderer::Gpu::drawOpaque(const Camera& camera, const Mat4& viewProj) {
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(litVertices.size()));
   ++stats.drawCalls;
   glBindVertexArray(0);
+}
+
+void Renderer::Gpu::setShading(const Shading& shade, const Mat4& viewProj) {
+  glUseProgram(lit.program.get());
+  glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3f(lit.lightDir, shade.direction.x, shade.direction.y, shade.direction.z);
+  glUniform3f(lit.lightColor, shade.light.x, shade.light.y, shade.light.z);
+  glUniform3f(lit.ambient, shade.ambient.x, shade.ambient.y, shade.ambient.z);
+}
+
+Color Renderer::Gpu::shadedColor(const LitVertex& v, const Shading& shade) {
+  const ProbeKey key{v.normal, v.color, shade};
+  if (probeKey == key) return probeColor;
+  GLint framebuffer = 0, viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);  // before making a target unbinds it
+  if (!probe.framebuffer()) probe = RenderTarget(1, 1);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, probe.framebuffer());
+  glViewport(0, 0, 1, 1);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  setShading(shade, Mat4(1));
+  // One triangle over the whole pixel, every corner the same vertex but for its place.
+  const LitVertex tri[3] = {{{-1, -1, 0}, v.normal, v.color},
+                            {{3, -1, 0}, v.normal, v.color},
+                            {{-1, 3, 0}, v.normal, v.color}};
+  glBindVertexArray(litVao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, litVbo.get());
+  glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  uint8_t px[4] = {0, 0, 0, 255};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  probeKey = key;
+  probeColor = {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, 1};
+  return probeColor;
 }
 
 void Renderer::Gpu::drawBlended(const Camera& camera, const Mat4& view, const Mat4& viewProj) {
@@ -437,13 +633,26 @@ void Renderer::Gpu::drawOverlays(int width, int height) {
 }
 
 Image Renderer::captureFrame() const {
-  const RenderTarget& t = gpu_->target;
+  const Gpu& g = *gpu_;
   Image img;
-  if (!t.framebuffer() || !t.complete()) return img;
-  img.width = t.width();
-  img.height = t.height();
+  if (!g.target.framebuffer() || !g.target.complete()) return img;
+  GLuint source = g.target.framebuffer();
+  // A frame drawn at another size than the logical screen's is captured at the logical one.
+  RenderTarget logical;
+  if (g.logicalWidth != g.target.width() || g.logicalHeight != g.target.height()) {
+    logical = RenderTarget(g.logicalWidth, g.logicalHeight);
+    if (!logical.complete()) return img;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, logical.framebuffer());
+    glBlitFramebuffer(0, 0, g.target.width(), g.target.height(), 0, 0, logical.width(),
+                      logical.height(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    source = logical.framebuffer();
+  }
+  img.width = g.logicalWidth;
+  img.height = g.logicalHeight;
   img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
-  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, source);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
   // GL reads bottom row first; pictures go top first.

@@ -147,6 +147,14 @@ PixelRect SdlWindow::letterbox(int logicalWidth, int logicalHeight) const {
   return fitLetterbox(w, h, logicalWidth, logicalHeight);
 }
 
+PixelSize SdlWindow::frameSize(int logicalWidth, int logicalHeight) const {
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(state_->window.get(), &dw, &dh);
+  const PixelRect box = fitLetterbox(dw, dh, logicalWidth, logicalHeight);
+  if (box.width <= 0 || box.height <= 0) return {logicalWidth, logicalHeight};
+  return {box.width, box.height};
+}
+
 void SdlWindow::present(GLuint framebuffer, int width, int height) {
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(state_->window.get(), &dw, &dh);
@@ -158,8 +166,11 @@ void SdlWindow::present(GLuint framebuffer, int width, int height) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   // The box is measured from the top; GL counts rows from the bottom.
   const int y0 = dh - box.y - box.height;
+  // A frame drawn at the box's size is copied as it is; one of another size (the window was
+  // resized since) is stretched to it.
+  const bool same = box.width == width && box.height == height;
   glBlitFramebuffer(0, 0, width, height, box.x, y0, box.x + box.width, y0 + box.height,
-                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                    GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   SDL_GL_SwapWindow(state_->window.get());
 }

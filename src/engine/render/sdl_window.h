@@ -33,7 +33,8 @@ struct WindowDef {
 };
 
 /// A resizable SDL2 window with an OpenGL ES 3.0 context, current on the opening thread. Shows
-/// each frame scaled into the largest rectangle of the logical aspect, black bars around it.
+/// each frame in the largest rectangle of the logical aspect, black bars around it; frames are
+/// drawn at that rectangle's size in pixels, so they are shown as they are.
 class SdlWindow final : public GlContext {
  public:
   /// nullptr with error saying what failed (no display, no GL ES 3 context) and SDL's reason.
@@ -42,6 +43,9 @@ class SdlWindow final : public GlContext {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
+  /// The letterbox in the drawable's pixels (more than the window's size on a high-density
+  /// display); the logical size while the window shows nothing (minimised).
+  PixelSize frameSize(int logicalWidth, int logicalHeight) const override;
   void present(GLuint framebuffer, int width, int height) override;
   std::string description() const override;
 

@@ -197,6 +197,147 @@ TEST_F(RenderTest, CamerasDrawInDepthOrderWithTheirOwnClearAndLayers) {
   EXPECT_EQ(renderer().stats().cameras, 2);
 }
 
+// A camera on layer 0 with two boxes, then a later one on layer 8 with one: the earlier camera
+// is left out exactly when the later one's clear paints over everything it drew.
+TEST_F(RenderTest, ACameraIsSkippedOnlyWhenALaterOneClearsTheWholeScreenOpaque) {
+  struct Case {
+    const char* what;
+    CameraClear clear;
+    Vec4 rect;
+    float alpha;
+    bool laterEnabled;
+    bool skipped;
+    bool redShows;  // the first camera's box, where the later camera's clear leaves it
+  };
+  const Vec4 whole{0, 0, 1, 1};
+  const Case cases[] = {
+      {"opaque colour clear over the screen", CameraClear::Color, whole, 1, true, true, false},
+      {"a rectangle larger than the screen",
+       CameraClear::Color,
+       {-0.1f, -0.1f, 1.2f, 1.2f},
+       1,
+       true,
+       true,
+       false},
+      {"depth clear only", CameraClear::DepthOnly, whole, 1, true, false, true},
+      {"no clear", CameraClear::Nothing, whole, 1, true, false, true},
+      {"left half of the screen", CameraClear::Color, {0, 0, 0.5f, 1}, 1, true, false, true},
+      {"bottom half of the screen", CameraClear::Color, {0, 0, 1, 0.5f}, 1, true, false, true},
+      {"translucent background", CameraClear::Color, whole, 0.5f, true, false, false},
+      {"later camera disabled", CameraClear::Color, whole, 1, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Camera* later = nullptr;
+    load([&](Scene& s) {
+      camera = &addCamera(s);
+      camera->setCullingMask(1u << 0);
+      addHeadLight(s);
+      addBox(s, "Red", {1.5f, 2, 0}, {1, 1, 1}, kRed);
+      addBox(s, "Red too", {1.5f, -2, 0}, {1, 1, 1}, kRed);
+      addBox(s, "Green", {-1.5f, 0, 0}, {1, 1, 1}, kGreen).gameObject().setLayer(8);
+      GameObject& o = s.createObject("Later Camera");
+      o.transform().setPosition({0, 0, -10});
+      later = &o.addComponent<Camera>();
+      later->setDepth(1);
+      later->setCullingMask(1u << 8);
+      later->setClearFlags(c.clear);
+      later->setRect(c.rect);
+      later->setBackgroundColor({kBlue.r, kBlue.g, kBlue.b, c.alpha});
+      later->setEnabled(c.laterEnabled);
+    });
+    const Image img = frame();
+    const RenderStats& st = renderer().stats();
+    EXPECT_EQ(st.camerasSkipped, c.skipped ? 1 : 0);
+    EXPECT_EQ(st.cameras, c.skipped || !c.laterEnabled ? 1 : 2);
+    EXPECT_EQ(st.meshes, (c.skipped ? 0 : 2) + (c.laterEnabled ? 1 : 0));
+    EXPECT_EQ(st.drawCalls, c.laterEnabled && !c.skipped ? 2 : 1);
+    // What shows is what drawing every camera showed.
+    const Vec2 red = at({1.5f, 2, -0.5f});
+    EXPECT_EQ(colorNear(pixelAt(img, red), kRed), c.redShows)
+        << "red box at " << red.x << ", " << red.y;
+  }
+}
+
+TEST_F(RenderTest, ACameraOnPartOfTheScreenDrawsThereWithItsOwnAspect) {
+  Camera* right = nullptr;
+  load([&](Scene& s) {
+    camera = &addCamera(s);
+    addHeadLight(s);
+    addBox(s, "Red", {-1.2f, 0, 0}, {1, 1, 1}, kRed);
+    GameObject& o = s.createObject("Right Camera");
+    o.transform().setPosition({0, 0, -10});
+    right = &o.addComponent<Camera>();
+    right->setDepth(1);
+    right->setBackgroundColor(kBlue);
+    right->setRect({0.5f, 0.25f, 0.5f, 0.5f});
+  });
+  const Image img = frame();
+  EXPECT_FLOAT_EQ(right->aspect(), (kWidth * 0.5f) / (kHeight * 0.5f));
+  // Its view's centre is its rectangle's, and screen points go back to where they came from.
+  const Vec3 centre = right->worldToScreenPoint({0, 0, 0});
+  EXPECT_NEAR(centre.x, kWidth * 0.75f, 0.5f);
+  EXPECT_NEAR(centre.y, kHeight * 0.5f, 0.5f);
+  const Vec3 back = right->screenToWorldPoint(right->worldToScreenPoint({-1.2f, 0.4f, 0}));
+  EXPECT_NEAR(back.x, -1.2f, 1e-3f);
+  EXPECT_NEAR(back.y, 0.4f, 1e-3f);
+  // It draws the box where its matrices say, over its own clear, and nothing outside its part.
+  const Vec2 boxThere = Vec2(right->worldToScreenPoint({-1.2f, 0, -0.5f}));
+  EXPECT_GT(boxThere.x, kWidth * 0.5f);
+  EXPECT_TRUE(colorNear(pixelAt(img, boxThere), kRed));
+  EXPECT_TRUE(colorNear(pixelAt(img, Vec2(centre)), kBlue)) << "its clear";
+  EXPECT_TRUE(colorNear(pixelAt(img, at({-1.2f, 0, -0.5f})), kRed)) << "the first camera's box";
+  EXPECT_TRUE(colorNear(pixelAt(img, {kWidth * 0.75f, kHeight * 0.9f}), kBackground));
+  EXPECT_TRUE(colorNear(pixelAt(img, {kWidth * 0.75f, kHeight * 0.1f}), kBackground));
+  EXPECT_EQ(renderer().stats().cameras, 2);
+}
+
+// A quad filling the whole view at one depth (a sky) is drawn as a clear of the colour and depth
+// it would have drawn; one that leaves an edge of the view is shaded as ever. Both show the same
+// colour, and what lies behind the sky stays hidden.
+TEST_F(RenderTest, ASkyFillingTheViewShowsAsTheShadedQuadWouldAndHidesWhatIsBehind) {
+  struct Case {
+    const char* what;
+    Vec3 scale;
+    bool asClear;
+  };
+  const Case cases[] = {{"fills the view", {60, 60, 1}, true},
+                        {"leaves the top edge", {60, 24, 1}, false}};
+  Color sky[2];
+  for (int i = 0; i < 2; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    load([&](Scene& s) {
+      camera = &addCamera(s);
+      Light& l = s.createObject("Light").addComponent<Light>();
+      l.transform().setEulerAngles({30, -20, 0});
+      l.setIntensity(0.8f);
+      l.setAmbient({0.3f, 0.25f, 0.2f, 1});
+      GameObject& o = s.createObject("Sky");
+      o.transform().setPosition({0, -6, 10});
+      o.transform().setLocalScale(c.scale);
+      MeshRenderer& m = o.addComponent<MeshRenderer>();
+      m.setMesh(MeshKind::Quad);
+      m.material().color = {0.55f, 0.8f, 0.98f, 1};
+      addBox(s, "Red", {0, 0, 0}, {1, 1, 1}, kRed);
+      addBox(s, "Behind", {2, 0, 12}, {6, 6, 1}, kGreen);
+    });
+    const Image img = frame();
+    sky[i] = pixelAt(img, at({-2, -3, 10}));
+    EXPECT_FALSE(colorNear(pixelAt(img, at({0, 0, -0.5f})), sky[i], 0.05f)) << "the box shows";
+    EXPECT_TRUE(colorNear(pixelAt(img, at({2.5f, 0.5f, 10})), sky[i], 0)) << "behind the sky";
+    EXPECT_EQ(renderer().stats().meshes, 3);
+    // The two boxes go in one call; the quad in the same one unless it is a clear.
+    EXPECT_EQ(renderer().stats().drawCalls, 1);
+    if (!c.asClear) {
+      EXPECT_TRUE(colorNear(pixelAt(img, {5, kHeight - 2.0f}), kBackground));
+    }
+  }
+  EXPECT_EQ(sky[0].r, sky[1].r);
+  EXPECT_EQ(sky[0].g, sky[1].g);
+  EXPECT_EQ(sky[0].b, sky[1].b);
+}
+
 // Pixels along the screen row through y that are neither of the two colours: a sharp edge has
 // none or one, a stretched low-resolution one a ramp of them.
 int blendedPixelsOnRow(const Image& img, int y, Color a, Color b) {
@@ -264,6 +405,31 @@ TEST_F(RenderTest, ScaledCameraKeepsWhatLiesUnderItAndLaterCamerasStaySharp) {
   EXPECT_GE(blendedPixelsOnRow(img, static_cast<int>(at({0, 0, -0.5f}).y), kRed, kBackground), 8);
   EXPECT_LE(blendedPixelsOnRow(img, static_cast<int>(at({0, -3.5f, -0.5f}).y), kBlue, kBackground),
             2);
+}
+
+// The scaled camera's picture comes with no depth: a later camera that keeps depth must not
+// find the depth of an earlier frame (its own box, at the same depth, would then hide).
+TEST_F(RenderTest, ALaterCameraThatKeepsDepthSeesNoneOfTheScaledCamerasOrOfEarlierFrames) {
+  load([&](Scene& s) {
+    camera = &addCamera(s);
+    camera->setAllowDynamicResolution(true);
+    camera->setCullingMask(1u << 0);
+    addHeadLight(s);
+    addBox(s, "Red", {0, 0, 0}, {4, 4, 1}, kRed);
+    addBox(s, "Green", {0, 0, 5}, {1, 1, 1}, kGreen).gameObject().setLayer(8);
+    GameObject& o = s.createObject("Keeping Camera");
+    o.transform().setPosition({0, 0, -10});
+    Camera& top = o.addComponent<Camera>();
+    top.setDepth(1);
+    top.setClearFlags(CameraClear::Nothing);
+    top.setCullingMask(1u << 8);
+  });
+  renderer().setDynamicResolutionScale(0.5f);
+  for (int i = 0; i < 3; ++i) {
+    const Image img = frame();
+    EXPECT_TRUE(colorNear(pixelAt(img, at({0, 0, 4.5f})), kGreen)) << "frame " << i;
+    EXPECT_TRUE(colorNear(pixelAt(img, at({1.5f, 1.5f, -0.5f})), kRed, 0.1f)) << "frame " << i;
+  }
 }
 
 // Hands the renderer a fixed list of quads.

@@ -7,6 +7,12 @@
 #include "engine/render/letterbox.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_window.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_system.h"
 #include "gl_fixture.h"
 #include "support/test_engine.h"
 
@@ -148,6 +154,69 @@ TEST(SdlWindow, ShowsFramesThroughTheLetterboxAndCapturesThemAtLogicalSize) {
     EXPECT_EQ(img.rgba[1], 255);
     for (const LogEntry& e : log.entries())
       EXPECT_NE(e.level, LogLevel::Error) << e.text;
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The window draws as many pixels as it shows, not the logical screen's: the user interface is
+// laid out in logical pixels as ever, and a press where a button shows in the window hits it.
+TEST(SdlWindow, DrawsAtTheLetterboxsPixelSizeWithTheInterfaceInLogicalPixels) {
+  WindowDef def;
+  def.videoDriver = "offscreen";
+  def.width = 400;
+  def.height = 480;
+  std::string error;
+  auto window = SdlWindow::open(def, error);
+  ASSERT_TRUE(window) << error;
+  keepGlDriversLoaded();
+  const PixelRect box = window->letterbox(1080, 1920);
+  ASSERT_EQ(box, (PixelRect{65, 0, 270, 480}));
+  {
+    test::TestEngine te;
+    LogCapture log(te->log());
+    auto& ui = te->addSystem<UiSystem>(te.engine());
+    Renderer& r = te->addSystem<Renderer>(te.engine(), *window);
+    r.addOverlay(ui);
+    int clicks = 0;
+    Scene& scene = te.start([](Scene& s) {
+      s.createObject("Camera").addComponent<Camera>().setBackgroundColor({0, 1, 0, 1});
+    });
+    // 300 logical pixels square, its centre at (740, 960) from the top left.
+    GameObject& canvas = addCanvas(scene, "canvas");
+    GameObject& go =
+        addUiObject(scene, "button", canvas, RectLayout::at({.5f, .5f}, {300, 300}, {200, 0}));
+    go.addComponent<UiImage>().setColor({1, 0, 0, 1});
+    go.addComponent<Button>().onClick().add([&clicks] { ++clicks; });
+    te.frames(2);
+    EXPECT_EQ(r.width(), 270);
+    EXPECT_EQ(r.height(), 480);
+
+    const Image img = r.captureFrame();
+    ASSERT_EQ(img.width, 1080);
+    ASSERT_EQ(img.height, 1920);
+    EXPECT_TRUE(test::colorNear(test::pixelTopLeft(img, 740, 960), {1, 0, 0, 1}));
+    EXPECT_TRUE(test::colorNear(test::pixelTopLeft(img, 740, 700), {0, 1, 0, 1}));
+    EXPECT_TRUE(test::colorNear(test::pixelTopLeft(img, 500, 960), {0, 1, 0, 1}));
+
+    // Where the button's centre shows in the window: a quarter of the logical pixels, past the
+    // bar on the left.
+    const int wx = box.x + 740 / 4, wy = box.y + 960 / 4;
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = wx;
+    down.button.y = wy;
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    feedWindowEvent(down, box, te.engine());
+    te.frames(1);
+    EXPECT_EQ(te->input().pointerPosition(), Vec2(740, 960));
+    feedWindowEvent(up, box, te.engine());
+    te.frames(1);
+    EXPECT_EQ(clicks, 1);
+    for (const LogEntry& e : log.entries())
+      EXPECT_NE(e.level, LogLevel::Error) << e.text;
+    r.removeOverlay(ui);
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
