@@ -25,6 +25,7 @@
 #include "screens/labels.h"
 #include "screens/ui_manager.h"
 #include "services/analytics_service.h"
+#include "sound/audio_manager.h"
 #include "vehicle/cart.h"
 #include "vehicle/draw.h"
 #include "vehicle/piece.h"
@@ -134,6 +135,7 @@ void GameController::setPokeAnims(bool enabled, bool onlyAnimated) {
 }
 
 void GameController::StartFight() {
+  AudioManager::PlayEvent("fight");
   if (perspectiveSwitcher) perspectiveSwitcher->EnableSwitch();
   Tweens& tweens = engine().system<Tweens>();
   Ref<GameController> self(this);
@@ -153,6 +155,7 @@ void GameController::StartFight() {
 void GameController::Win() {
   if (State == States::win) return;
   State = States::win;
+  AudioManager::PlayEvent("win");
   loadedData.gamesWin = SaveGame::oneMore(loadedData.gamesWin);
   loadedData.gamesPlayed = SaveGame::oneMore(loadedData.gamesPlayed);
   ABTestManager* ab = ABTestManager::instance.get();
@@ -172,6 +175,7 @@ void GameController::Win() {
 void GameController::Lose() {
   if (State == States::gameover) return;
   State = States::gameover;
+  AudioManager::PlayEvent("lose");
   if (uiManager && uiManager->GameplayLayer) uiManager->GameplayLayer->setActive(false);
   loadedData.gamesPlayed = SaveGame::oneMore(loadedData.gamesPlayed);
   const std::string playerName = playerCartName();
