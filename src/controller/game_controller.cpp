@@ -26,6 +26,7 @@
 #include "screens/labels.h"
 #include "screens/ui_manager.h"
 #include "services/analytics_service.h"
+#include "sound/audio_manager.h"
 #include "vehicle/cart.h"
 #include "vehicle/draw.h"
 #include "vehicle/piece.h"
@@ -135,6 +136,7 @@ void GameController::setPokeAnims(bool enabled, bool onlyAnimated) {
 }
 
 void GameController::StartFight() {
+  AudioManager::PlayEvent("fight");
   if (perspectiveSwitcher) perspectiveSwitcher->EnableSwitch();
   Tweens& tweens = engine().system<Tweens>();
   Ref<GameController> self(this);
@@ -154,6 +156,7 @@ void GameController::StartFight() {
 void GameController::Win() {
   if (State == States::win) return;
   State = States::win;
+  AudioManager::PlayEvent("win");
   loadedData.gamesWin = SaveGame::oneMore(loadedData.gamesWin);
   loadedData.gamesPlayed = SaveGame::oneMore(loadedData.gamesPlayed);
   ABTestManager* ab = ABTestManager::instance.get();
@@ -173,6 +176,7 @@ void GameController::Win() {
 void GameController::Lose() {
   if (State == States::gameover) return;
   State = States::gameover;
+  AudioManager::PlayEvent("lose");
   if (uiManager && uiManager->GameplayLayer) uiManager->GameplayLayer->setActive(false);
   loadedData.gamesPlayed = SaveGame::oneMore(loadedData.gamesPlayed);
   const std::string playerName = playerCartName();

@@ -12,6 +12,7 @@
 #include "game/game_hub.h"
 #include "game/game_services.h"
 #include "services/analytics_service.h"
+#include "sound/audio_manager.h"
 
 namespace ink {
 
@@ -102,6 +103,7 @@ Sequence OfflineEarningsView::saveLastTime() {
 void OfflineEarningsView::ClaimBtn() {
   if (GameHub* gc = GameHub::current.get()) gc->AddCoins(rewardCoins);
   storeNow();
+  AudioManager::PlayEvent("coin");
   show(coinsParticles, true);
   show(view, false);
 }
@@ -120,6 +122,7 @@ void OfflineEarningsView::TripleCoinCallback(bool rvWatched) {
   storeNow();
   if (AnalyticsService* a = analyticsOf(engine()))
     a->customEvent("rvWatched", {{"type", std::string("tripleCoinEarnings")}});
+  AudioManager::PlayEvent("coin");
   show(bigCoinsParticles, true);
   show(view, false);
 }

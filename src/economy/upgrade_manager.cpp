@@ -12,6 +12,7 @@
 #include "screens/float_tip_manager.h"
 #include "screens/ui_manager.h"
 #include "services/analytics_service.h"
+#include "sound/audio_manager.h"
 #include "vehicle/cart.h"
 #include "vehicle/draw.h"
 #include "vehicle/piece.h"
@@ -138,6 +139,7 @@ void UpgradeManager::upgrade(Types type) {
     return;
   }
   setInteractable(false);
+  AudioManager::PlayEvent("upgrade");
   gc->Coins(gc->Coins() - price);
   slotOf(type).level += 1;
   applyEffect(type);

@@ -10,6 +10,7 @@
 #include "fight/player_controller.h"
 #include "game/game_hub.h"
 #include "game/game_layers.h"
+#include "sound/audio_manager.h"
 #include "vehicle/cart.h"
 #include "vehicle/piece.h"
 #include "vehicle/weapon.h"
@@ -42,6 +43,7 @@ void Rider::update() {
   else if (cooldown > 0)
     cooldown -= engine().time().deltaTime();
   if (transform().position().y >= kFallHeight || !fightRunning()) return;
+  AudioManager::PlayEvent("down");
   GameHub& gc = *GameHub::current;
   if (isEnemy) {
     gc.Win();
@@ -76,6 +78,7 @@ void Rider::groundContact() {
       ps->play();
     }
   looseFromCart();
+  AudioManager::PlayEvent("down");
   GameHub& gc = *GameHub::current;
   if (isEnemy) {
     engine().log().info("WIN!");

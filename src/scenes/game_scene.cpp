@@ -24,10 +24,11 @@
 namespace ink {
 namespace {
 
-// The game's sounds. The music plays as written (no spread); effects vary a little per play.
+// The game's sounds. The music plays as written (no spread); effects vary a little per play,
+// and those that come in quick runs (coins, hits, breaks) get voices to overlap.
 std::vector<Sound> gameSounds(AudioSystem& audio) {
   std::vector<Sound> out;
-  auto add = [&](const char* name, float volume, bool loop, float variance) {
+  auto add = [&](const char* name, float volume, bool loop, float variance, int voices = 1) {
     Sound s;
     s.name = name;
     s.clip = audio.requireClip(std::string("Audio/") + name);
@@ -35,11 +36,17 @@ std::vector<Sound> gameSounds(AudioSystem& audio) {
     s.volumeVariance = variance;
     s.pitchVariance = variance;
     s.loop = loop;
+    s.voices = voices;
     out.push_back(std::move(s));
   };
   add("bgm", 0.5f, true, 0);
-  for (const char* effect : {"click", "coin", "draw", "hit", "win", "lose"})
+  for (const char* effect : {"draw", "place", "noink", "fight", "down", "win", "lose", "upgrade"})
     add(effect, 0.75f, false, 0.1f);
+  add("click", 0.75f, false, 0.1f, 2);
+  add("link", 0.75f, false, 0.1f, 2);
+  add("hit", 0.75f, false, 0.1f, 3);
+  add("break", 0.75f, false, 0.1f, 3);
+  add("coin", 0.6f, false, 0.1f, 4);
   return out;
 }
 

@@ -109,6 +109,7 @@ void addPromoWidget(Scene& scene, GameObject& layer) {
   spot.addComponent<RawImage>();
   spot.addComponent<VideoPlayer>().setEnabled(false);
   Button& tap = spot.addComponent<Button>();
+  clickSound(tap);
   PushItem& item = spot.addComponent<PushItem>();
   item.bindObj = &spot;
   bind(tap, item, static_cast<void (PushItem::*)()>(&PushItem::OnClick));

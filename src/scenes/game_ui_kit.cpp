@@ -8,6 +8,7 @@
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
 #include "screens/float_tip.h"
+#include "sound/audio_manager.h"
 
 namespace ink {
 namespace {
@@ -45,8 +46,14 @@ Button& addButton(Scene& scene, const std::string& name, GameObject& parent,
                   const RectLayout& layout, const std::string& caption, int fontSize, Color color) {
   UiImage& face = addPanel(scene, name, parent, layout, color);
   Button& button = face.gameObject().addComponent<Button>();
+  clickSound(button);
   addText(scene, "caption", face.gameObject(), RectLayout::stretch(), caption, fontSize);
   return button;
+}
+
+void clickSound(Button& button) {
+  // Added first, so the click comes before what the press does (a scene load, say).
+  button.onClick().add([] { AudioManager::PlayEvent("click"); });
 }
 
 GameObject& addFloatTipTemplate(Scene& scene, GameObject& parent) {

@@ -42,6 +42,8 @@ RichText& addRichText(Scene& scene, const std::string& name, GameObject& parent,
                       Color color = palette::kPaper);
 UiImage& addPanel(Scene& scene, const std::string& name, GameObject& parent,
                   const RectLayout& layout, Color color);
+/// Makes every press of the button heard (the sound "click"); addButton does it for its own.
+void clickSound(Button& button);
 /// A coloured button with a caption; the object carries the Button.
 Button& addButton(Scene& scene, const std::string& name, GameObject& parent,
                   const RectLayout& layout, const std::string& caption, int fontSize, Color color);

@@ -230,6 +230,7 @@ void UIManager::TripleCoinCallback(bool rvWatched) {
   if (!rvWatched) return;
   needPlaqueLevelWin = false;
   if (GameHub* gc = GameHub::current.get()) gc->SetExtraCoins(2);
+  AudioManager::PlayEvent("coin");
   show(win_tripleCoinParticles, true);
   show(win_RvButtons, false);
   if (AnalyticsService* a = analyticsOf(engine()))

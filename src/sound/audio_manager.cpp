@@ -1,5 +1,7 @@
 #include "sound/audio_manager.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -11,9 +13,16 @@ namespace ink {
 namespace {
 
 constexpr const char* kSoundPref = "sound";
+// Keeps the spread's numbers apart from the game's, which start from the same seed.
+constexpr std::uint64_t kSpreadSalt = 0x736f756e64ull;
 
-void pauseAll(Engine& engine, bool paused) {
-  if (auto* audio = engine.findSystem<AudioSystem>()) audio->setPaused(paused);
+// The first source of the sound that is not playing, if any.
+AudioSource* freeVoice(const Sound& s) {
+  AudioSource* first = s.source.get();
+  if (!first || !first->isPlaying()) return first;
+  for (const Ref<AudioSource>& more : s.moreSources)
+    if (AudioSource* src = more.get(); src && !src->isPlaying()) return src;
+  return nullptr;
 }
 
 }  // namespace
@@ -26,7 +35,11 @@ bool AudioManager::soundEnable() {
 
 void AudioManager::setSoundEnable(bool enable) {
   GameData::SetBool(kSoundPref, enable);
-  if (AudioManager* m = instance.get()) pauseAll(m->engine(), !enable);
+  if (AudioManager* m = instance.get()) m->applyMute(!enable);
+}
+
+void AudioManager::PlayEvent(const std::string& sound) {
+  if (AudioManager* m = instance.get()) m->Play(sound, 0);
 }
 
 void AudioManager::awake() {
@@ -36,14 +49,18 @@ void AudioManager::awake() {
   }
   instance = this;
   engine().dontDestroyOnLoad(gameObject());
+  spread_.reseed(engine().def().seed ^ kSpreadSalt);
   for (Sound& s : sounds) {
-    AudioSource& src = gameObject().addComponent<AudioSource>();
-    s.source = &src;
-    src.setClip(s.clip);
-    src.setLoop(s.loop);
-    src.setOutputGroup(mixerGroup);
+    s.moreSources.clear();
+    for (int v = 0; v < std::max(s.voices, 1); ++v) {
+      AudioSource& src = gameObject().addComponent<AudioSource>();
+      (v == 0 ? s.source : s.moreSources.emplace_back()) = &src;
+      src.setClip(s.clip);
+      src.setLoop(s.loop);
+      src.setOutputGroup(mixerGroup);
+    }
   }
-  pauseAll(engine(), !soundEnable());
+  applyMute(!soundEnable());
   Play("bgm", 0);
 }
 
@@ -53,19 +70,26 @@ const Sound* AudioManager::find(const std::string& name) const {
   return nullptr;
 }
 
+int AudioManager::requests(const std::string& name) const {
+  const auto it = requests_.value.find(name);
+  return it == requests_.value.end() ? 0 : it->second;
+}
+
 void AudioManager::Play(const std::string& sound, float pitch) {
+  ++requests_.value[sound];
   const Sound* s = find(sound);
   if (!s) {
     engine().log().warning("Sound: " + sound + " not found!");
     return;
   }
-  AudioSource* src = s->source.get();
-  if (!src || src->isPlaying()) return;
-  Random& random = engine().random();
-  const float r1 = random.range(-s->volumeVariance / 2, s->volumeVariance / 2);
+  const AudioSystem* audio = engine().findSystem<AudioSystem>();
+  if (!s->loop && audio && audio->paused()) return;
+  AudioSource* src = freeVoice(*s);
+  if (!src) return;
+  const float r1 = spread_.range(-s->volumeVariance / 2, s->volumeVariance / 2);
   src->setVolume(s->volume * (1 + r1));
   if (pitch == 0) {
-    const float r2 = random.range(-s->pitchVariance / 2, s->pitchVariance / 2);
+    const float r2 = spread_.range(-s->pitchVariance / 2, s->pitchVariance / 2);
     pitch = s->pitch * (1 + r2);
   }
   src->setPitch(pitch);
@@ -73,7 +97,18 @@ void AudioManager::Play(const std::string& sound, float pitch) {
 }
 
 void AudioManager::SwitchMute(bool mute) {
-  pauseAll(engine(), mute);
+  applyMute(mute);
+}
+
+void AudioManager::applyMute(bool mute) {
+  if (auto* audio = engine().findSystem<AudioSystem>()) audio->setPaused(mute);
+  if (!mute) return;
+  for (const Sound& s : sounds) {
+    if (s.loop) continue;
+    if (AudioSource* src = s.source.get()) src->Stop();
+    for (const Ref<AudioSource>& more : s.moreSources)
+      if (AudioSource* src = more.get()) src->Stop();
+  }
 }
 
 template class ComponentT<AudioManager>;

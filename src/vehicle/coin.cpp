@@ -7,6 +7,7 @@
 #include "engine/timing/tweens.h"
 #include "game/game_hub.h"
 #include "game/game_layers.h"
+#include "sound/audio_manager.h"
 #include "vehicle/cart.h"
 
 namespace ink {
@@ -39,6 +40,7 @@ void Coin::PickUp() {
     Coin* coin = self.get();
     if (!coin) return;
     coin->gameObject().setActive(false);
+    AudioManager::PlayEvent("coin");
     if (GameHub* g = GameHub::current.get()) g->AddCoins(1);
   });
 }

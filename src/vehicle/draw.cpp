@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "game/game_hub.h"
 #include "screens/ui_manager.h"
+#include "sound/audio_manager.h"
 #include "vehicle/cart.h"
 #include "vehicle/draggable.h"
 #include "vehicle/piece.h"
@@ -67,6 +68,7 @@ void Draw::Ink(float v) {
   if (v < 0) {
     isNowDrawing = false;
     ink = 0;
+    AudioManager::PlayEvent("noink");
     shakeGauge();
     showInkLabels(true);
   }
@@ -132,6 +134,7 @@ void Draw::sample(Input& in) {
       isNowDrawing = true;
       strokeOpen_ = true;
       ++strokes_;
+      AudioManager::PlayEvent("draw");
       if (cursor) cursor->setActive(true);
       if (UIManager* ui = UIManager::instance.get()) ui->whileDrawing();
     } else {
@@ -193,7 +196,10 @@ void Draw::quickCheck(Vec2 p) {
 
 void Draw::MarkLink(Piece& item, bool conn) {
   if (conn) {
-    if (!item.check) item.PunchScale({0.25f, 0.25f, 0.25f}, 0.5f);
+    if (!item.check) {
+      item.PunchScale({0.25f, 0.25f, 0.25f}, 0.5f);
+      AudioManager::PlayEvent("link");
+    }
     if (item.outline) item.outline->setColor({0, 1, 0, 1});
   } else if (item.outline) {
     item.outline->setColor({1, 1, 1, 1});
@@ -280,6 +286,7 @@ void Draw::FinalizeDraw(bool interrupt) {
     c->AddPiece(*p);
     drawn_.push_back(p);
   }
+  if (!stroke.empty()) AudioManager::PlayEvent("place");
   std::vector<Vec3> settled = points;
   for (Vec3& p : settled)
     p.z += 2;

@@ -16,6 +16,7 @@
 #include "game/ab_test_manager.h"
 #include "game/game_hub.h"
 #include "game/game_layers.h"
+#include "sound/audio_manager.h"
 #include "vehicle/cart.h"
 #include "vehicle/coin.h"
 #include "vehicle/piece_visual.h"
@@ -130,6 +131,7 @@ void Piece::recolour() {
 void Piece::breakApart() {
   damage = 0;
   alive = false;
+  AudioManager::PlayEvent("break");
   const GameHub* gc = GameHub::current.get();
   if (cart && gc && cart == gc->enemyCart()) {
     realTimeLater(*this, kCoinDelay, &Piece::Monetize);
@@ -154,6 +156,9 @@ void Piece::onCollisionEnter2D(const Collision2D& collision) {
   if (other->gameObject().layer() == gameObject().layer()) return;
   const float force = std::min(glm::length(collision.relativeVelocity) / kFullForceSpeed, 1.0f);
   other->Hit(damage * force);
+  // A lance's blow that shows sparks is heard; the other parts' knocks are not.
+  if (force > kNormalEffectForce && gameObject().getComponent<Weapon>())
+    AudioManager::PlayEvent("hit");
   if (force >= kStrongEffectForce) {
     if (ParticleSystem* ps = collideStrongPS.get()) ps->play();
   } else if (force > kNormalEffectForce) {

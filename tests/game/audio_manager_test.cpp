@@ -66,24 +66,25 @@ TEST(AudioManager, PlayKeepsAPlayingSoundAndSpreadsVolumeAndPitch) {
   test::GameWorld w;
   w.startGame();
   AudioManager& m = *AudioManager::instance;
-  AudioSource& hit = sourceOf("hit");
+  // One voice: a play while it sounds has nowhere to go.
+  AudioSource& win = sourceOf("win");
   for (int i = 0; i < 200; ++i) {
-    hit.Stop();
-    m.Play("hit", 0);
-    EXPECT_GE(hit.volume(), 0.7125f - 1e-6f);
-    EXPECT_LE(hit.volume(), 0.7875f + 1e-6f);
-    EXPECT_GE(hit.pitch(), 0.95f - 1e-6f);
-    EXPECT_LE(hit.pitch(), 1.05f + 1e-6f);
+    win.Stop();
+    m.Play("win", 0);
+    EXPECT_GE(win.volume(), 0.7125f - 1e-6f);
+    EXPECT_LE(win.volume(), 0.7875f + 1e-6f);
+    EXPECT_GE(win.pitch(), 0.95f - 1e-6f);
+    EXPECT_LE(win.pitch(), 1.05f + 1e-6f);
   }
-  const float volume = hit.volume();
-  const int plays = hit.playCount();
-  m.Play("hit", 1.5f);  // playing: neither restarted nor changed
-  EXPECT_EQ(hit.playCount(), plays);
-  EXPECT_FLOAT_EQ(hit.volume(), volume);
-  EXPECT_NE(hit.pitch(), 1.5f);
-  hit.Stop();
-  m.Play("hit", 1.5f);  // a given pitch is used as it stands
-  EXPECT_FLOAT_EQ(hit.pitch(), 1.5f);
+  const float volume = win.volume();
+  const int plays = win.playCount();
+  m.Play("win", 1.5f);  // playing: neither restarted nor changed
+  EXPECT_EQ(win.playCount(), plays);
+  EXPECT_FLOAT_EQ(win.volume(), volume);
+  EXPECT_NE(win.pitch(), 1.5f);
+  win.Stop();
+  m.Play("win", 1.5f);  // a given pitch is used as it stands
+  EXPECT_FLOAT_EQ(win.pitch(), 1.5f);
 }
 
 TEST(AudioManager, UnknownSoundWarnsAndPlaysNothing) {

@@ -10,6 +10,7 @@
 #include "fight/emoji_bubble.h"
 #include "fight/spear_hit.h"
 #include "fight_fixture.h"
+#include "sound/audio_manager.h"
 #include "vehicle/coin.h"
 
 namespace ink {
@@ -58,6 +59,8 @@ TEST(FightEnd, EachEndingBooksTheResultAndFramesTheCamera) {
     Cart& cart = c.enemyRider ? *rig.enemy : *rig.player;
     Cart& other = c.enemyRider ? *rig.player : *rig.enemy;
     Rider& rider = test::FightRig::rider(cart);
+    const AudioManager& sounds =
+        rig.v.scene().createObject("AudioManager").addComponent<AudioManager>();
     LogCapture log(rig.engine().log());
     switch (c.how) {
       case Ending::Ground:
@@ -81,6 +84,8 @@ TEST(FightEnd, EachEndingBooksTheResultAndFramesTheCamera) {
     rig.v.w.seconds(0.15);
     EXPECT_EQ(log.count(c.zoom), 1) << "the camera's end zoom says which it is";
     EXPECT_EQ(rig.gc().loadedData.gamesPlayed, 1) << "booked once, however long it lies there";
+    EXPECT_EQ(sounds.requests(c.state == States::win ? "win" : "lose"), 1);
+    EXPECT_EQ(sounds.requests("down"), c.how == Ending::Strike ? 0 : 1) << "a rider down is heard";
     if (c.how == Ending::Strike) {
       EXPECT_FALSE(cart.weapons[0]->alive) << "the loser's weapons break";
       EXPECT_TRUE(other.weapons[0]->alive);
@@ -90,6 +95,8 @@ TEST(FightEnd, EachEndingBooksTheResultAndFramesTheCamera) {
 
 TEST(FightEnd, ASecondEndingInTheSameFightIsIgnored) {
   test::FightRig rig;
+  const AudioManager& sounds =
+      rig.v.scene().createObject("AudioManager").addComponent<AudioManager>();
   GameObject& floor = ground(rig);
   touch(test::FightRig::rider(*rig.enemy), floor);
   ASSERT_EQ(rig.gc().State, States::win);
@@ -99,6 +106,8 @@ TEST(FightEnd, ASecondEndingInTheSameFightIsIgnored) {
   EXPECT_EQ(rig.gc().State, States::win);
   EXPECT_EQ(rig.gc().loadedData.gamesPlayed, 1);
   EXPECT_FALSE(log.contains("LOSE!"));
+  EXPECT_EQ(sounds.requests("down"), 1);
+  EXPECT_EQ(sounds.requests("win") + sounds.requests("lose"), 1);
   EXPECT_TRUE(rig.enemy->weapons[0]->alive) << "nothing else of a strike happens either";
 }
 
@@ -212,6 +221,8 @@ TEST(CoinPickUp, FliesToTheSeatAndPaysOnceEvenWhenPickedTwice) {
   coinObject.transform().setPosition({3, 1, 0});
   coinObject.addComponent<BoxCollider2D>();
   Coin& coin = coinObject.addComponent<Coin>();
+  const AudioManager& sounds =
+      rig.v.scene().createObject("AudioManager").addComponent<AudioManager>();
   rig.v.frames(1);
   const int before = rig.gc().Coins();
   GameObject& floor = ground(rig);
@@ -232,6 +243,7 @@ TEST(CoinPickUp, FliesToTheSeatAndPaysOnceEvenWhenPickedTwice) {
       1e-3f);
   rig.v.w.seconds(1);
   EXPECT_EQ(rig.gc().Coins(), before + 1);
+  EXPECT_EQ(sounds.requests("coin"), 1) << "heard as it arrives, once";
 }
 
 TEST(Cannon, StartsOnTheFirstFightFrameThenFiresEverySecondWithRecoil) {

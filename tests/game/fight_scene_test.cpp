@@ -15,16 +15,9 @@ using States = GameController::States;
 
 // A swipe as a player makes it: press low on the screen, drag over ten frames, hold, let go.
 void swipe(test::GameWorld& w, float dx, int holdFrames) {
-  Input& in = w->input();
-  const float y = 1500, x0 = dx > 0 ? 300.0f : 780.0f;
-  in.pushPointerDown({x0, y});
-  w.frames(1);
-  for (int i = 1; i <= 10; ++i) {
-    in.pushPointerMove({x0 + dx * static_cast<float>(i) / 10, y});
-    w.frames(1);
-  }
+  w.pressAndDrag({dx > 0 ? 300.0f : 780.0f, 1500}, dx);
   w.frames(holdFrames);
-  in.pushPointerUp();
+  w->input().pushPointerUp();
   w.frames(1);
 }
 

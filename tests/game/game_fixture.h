@@ -77,6 +77,18 @@ class GameWorld {
     return true;
   }
 
+  /// Presses at `from` (screen pixels) and drags dx pixels sideways over ten frames, as a
+  /// player drives; the pointer stays down.
+  void pressAndDrag(Vec2 from, float dx) {
+    Input& in = engine_->input();
+    in.pushPointerDown(from);
+    frames(1);
+    for (int i = 1; i <= 10; ++i) {
+      in.pushPointerMove({from.x + dx * static_cast<float>(i) / 10, from.y});
+      frames(1);
+    }
+  }
+
   /// Draws a straight stroke at height y from x0 to x1 with pointer events through the main
   /// camera, in steps of 0.3, and waits for its pieces to appear.
   void drawStroke(float x0, float x1, float y) {

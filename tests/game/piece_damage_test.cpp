@@ -5,6 +5,7 @@
 #include "engine/physics/collision2d.h"
 #include "engine/render/particle_system.h"
 #include "fight_fixture.h"
+#include "sound/audio_manager.h"
 #include "vehicle/coin.h"
 
 namespace ink {
@@ -61,6 +62,31 @@ TEST(ContactDamage, ScalesWithRelativeSpeedAndPicksTheEffect) {
     EXPECT_FLOAT_EQ(d.hitter.hp, 100) << "only the report's receiver deals damage";
     EXPECT_EQ(d.normal.isPlaying(), c.normal);
     EXPECT_EQ(d.strong.isPlaying(), c.strong);
+  }
+}
+
+// A lance's blow that shows sparks is heard once, and so is the piece it breaks; a touch too
+// slow for sparks and the knocks of other parts are not, nor a second blow while the target is
+// protected or broken.
+TEST(ContactDamage, LanceBlowsAndBreaksAreHeardOncePerEvent) {
+  struct Case {
+    bool lance;
+    float speed, targetHp;
+    int hits, breaks;
+  };
+  for (const Case c :
+       {Case{true, 10, 100, 1, 0}, Case{true, 4, 100, 0, 0}, Case{false, 22.5f, 100, 0, 0},
+        Case{true, 50, 5, 1, 1}, Case{false, 50, 5, 0, 1}}) {
+    SCOPED_TRACE(testing::Message() << c.lance << " " << c.speed << " " << c.targetHp);
+    Duel d;
+    AudioManager& sounds =
+        d.rig.v.scene().createObject("AudioManager").addComponent<AudioManager>();
+    if (c.lance) d.hitter.gameObject().addComponent<Weapon>();
+    d.target.hp = c.targetHp;
+    contact(d.hitter, d.target, c.speed);
+    contact(d.hitter, d.target, c.speed);
+    EXPECT_EQ(sounds.requests("hit"), c.hits);
+    EXPECT_EQ(sounds.requests("break"), c.breaks);
   }
 }
 

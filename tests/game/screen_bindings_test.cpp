@@ -34,6 +34,8 @@ TEST(ScreenBindings, TheLoseScreensPlainRestartFightsAgain) {
     GameWorld w(cfg);
     GameController& gc = w.startGame();
     const int opponent = gc.currEnemy.enemyIndex;
+    // A new controller may take the old one's address: the reference says whether it is gone.
+    const Ref<GameController> first(&gc);
     gc.Lose();
     w.seconds(c.wait);
     LogCapture log(w->log());
@@ -43,7 +45,7 @@ TEST(ScreenBindings, TheLoseScreensPlainRestartFightsAgain) {
     EXPECT_EQ(log.count("restart"), c.same ? 0 : 1);
     w.frames(2);
     const GameController& next = w.controller();
-    EXPECT_NE(&next, &gc) << "the scene was loaded again";
+    EXPECT_FALSE(first) << "the scene was loaded again";
     ASSERT_EQ(next.loadedData.enemyData.has_value(), c.same);
     if (c.same) {
       EXPECT_EQ(next.loadedData.enemyData->enemyIndex, opponent);
@@ -54,6 +56,7 @@ TEST(ScreenBindings, TheLoseScreensPlainRestartFightsAgain) {
 TEST(ScreenBindings, TheWinScreenHasItsRestart) {
   GameWorld w;
   GameController& gc = w.startGame();
+  const Ref<GameController> first(&gc);
   gc.Win();
   EXPECT_FALSE(w->input().controlCentre("win_restartBtn")) << "not before the win screen";
   w.seconds(1.1);
@@ -61,7 +64,7 @@ TEST(ScreenBindings, TheWinScreenHasItsRestart) {
   ASSERT_TRUE(w.click("win_restartBtn")) << "beside the triple-coins offer that hides Next";
   EXPECT_TRUE(log.contains("restart"));
   w.frames(2);
-  EXPECT_NE(&w.controller(), &gc);
+  EXPECT_FALSE(first) << "the scene was loaded again";
   EXPECT_EQ(w.controller().loadedData.gamesWin, 1) << "the win was saved when it was won";
 }
 
