@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 
+#include "support/readme_section.h"
 #include "support/temp_dir.h"
 
 namespace ink::app {
@@ -47,13 +48,8 @@ TEST(OptionTable, ReadmeTableNamesTheOptionsTheParserDeclares) {
   for (const OptionRow& row : optionTable())
     parser[std::string(row.name)] = {std::string(row.takes), row.arity == OptionArity::Repeated};
 
-  std::ifstream in(std::filesystem::path(INK_SOURCE_DIR) / "README.md");
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string readme = text.str();
-  const size_t from = readme.find("## Options\n");
-  ASSERT_NE(from, std::string::npos);
-  const std::string section = readme.substr(from, readme.find("\n## ", from + 1) - from);
+  const std::string section = test::readmeSection("## Options");
+  ASSERT_FALSE(section.empty());
   // "| `--log FILE` or `--log -` | where ... |": the first name and shape of the row.
   static const std::regex row(R"re(\n\| `(--[a-z-]+) ?([^`]*)`[^|]*\| ([^\n]*))re");
   std::map<std::string, Declared> documented;

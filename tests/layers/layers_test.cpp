@@ -9,6 +9,7 @@
 #include "layers/folder_graph.h"
 #include "layers/layer_rules.h"
 #include "layers/source_layers.h"
+#include "support/readme_section.h"
 #include "support/temp_dir.h"
 
 namespace ink::test {
@@ -49,13 +50,8 @@ TEST(SourceLayers, ReadmeLayoutListsEveryFolder) {
   std::set<std::string> tree;
   for (const std::string& f : readFolderGraph(root / "src").folders)
     if (f != ".") tree.insert(f);
-  std::ifstream in(root / "README.md");
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string readme = text.str();
-  const size_t from = readme.find("## Layout\n");
-  ASSERT_NE(from, std::string::npos);
-  const std::string layout = readme.substr(from, readme.find("\n## ", from + 1) - from);
+  const std::string layout = readmeSection("## Layout");
+  ASSERT_FALSE(layout.empty());
   static const std::regex entry(R"re(\n- `src/([^`]+)/`:)re");
   std::set<std::string> listed;
   for (std::sregex_iterator it(layout.begin(), layout.end(), entry), end; it != end; ++it)
