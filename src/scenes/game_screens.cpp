@@ -277,7 +277,7 @@ void addOfflinePopup(Scene& scene, Pictures& pics, GameObject& layer, OfflineEar
   GameObject& popup = addUiObject(scene, "view", layer, RectLayout::stretch());
   addShade(scene, popup);
   GameObject& box =
-      addPanel(scene, "panel", popup, centred({.5f, .5f}, {820, 820}, {0, 120}), kPanel)
+      addPanel(scene, "panel", popup, centred({.5f, .5f}, {820, 820}, {0, 120}), palette::kDialog)
           .gameObject();
   addText(scene, "title", box, centred({.5f, 1}, {760, 110}, {0, -80}), "离线收益", 80, kAccent);
   addText(scene, "subtitle", box, centred({.5f, 1}, {760, 70}, {0, -170}), "你不在时赚到了", 48,
@@ -611,9 +611,9 @@ void buildSettingsPanel(Scene& scene, GameObject& canvas, UIManager& ui) {
   GameObject& settingsLayer = addLayer(scene, "SettingsLayer", canvas);
   ui.SettingsLayer = &settingsLayer;
   addShade(scene, settingsLayer);
-  GameObject& panel =
-      addPanel(scene, "panel", settingsLayer, centred({.5f, .5f}, {820, 760}, {0, 180}), kPanel)
-          .gameObject();
+  GameObject& panel = addPanel(scene, "panel", settingsLayer,
+                               centred({.5f, .5f}, {820, 760}, {0, 180}), palette::kDialog)
+                          .gameObject();
   addText(scene, "title", panel, centred({.5f, 1}, {700, 110}, {0, -80}), "设置", 80, kAccent);
   addSoundSwitch(scene, panel, ui);
   Button& privacy = addButton(scene, "settings_GDPRBtn", panel,
@@ -641,7 +641,7 @@ void buildExitConfirmation(Scene& scene, GameObject& canvas, UIManager& ui) {
   exit.addComponent<ExitPanel>();
   addShade(scene, exit);
   GameObject& box =
-      addPanel(scene, "panel", exit, centred({.5f, .5f}, {820, 520}, {0, 240}), kPanel)
+      addPanel(scene, "panel", exit, centred({.5f, .5f}, {820, 520}, {0, 240}), palette::kDialog)
           .gameObject();
   addText(scene, "question", box, centred({.5f, 1}, {760, 160}, {0, -130}), "退出游戏?", 80,
           kPaper);

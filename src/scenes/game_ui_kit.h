@@ -18,12 +18,14 @@ class Button;
 namespace palette {
 inline constexpr Color kInk{0.13f, 0.16f, 0.24f, 1};        // dark text and outlines
 inline constexpr Color kPaper{0.97f, 0.95f, 0.90f, 1};      // light text
-inline constexpr Color kPanel{0.13f, 0.16f, 0.24f, 0.88f};  // dialogs and tips
-inline constexpr Color kAccent{1.00f, 0.73f, 0.16f, 1};     // coins, highlights
-inline constexpr Color kGo{0.30f, 0.78f, 0.36f, 1};         // fight, next, claim
-inline constexpr Color kVideo{0.95f, 0.45f, 0.20f, 1};      // rewarded-video offers
-inline constexpr Color kCalm{0.24f, 0.55f, 0.95f, 1};       // neutral buttons
-inline constexpr Color kShade{0, 0, 0, 0.55f};              // dimming behind dialogs
+inline constexpr Color kPanel{0.13f, 0.16f, 0.24f, 0.88f};  // pills and tips over the game
+// Dialogs: opaque, so the screen behind never shows through their text.
+inline constexpr Color kDialog{0.13f, 0.16f, 0.24f, 1};
+inline constexpr Color kAccent{1.00f, 0.73f, 0.16f, 1};  // coins, highlights
+inline constexpr Color kGo{0.30f, 0.78f, 0.36f, 1};      // fight, next, claim
+inline constexpr Color kVideo{0.95f, 0.45f, 0.20f, 1};   // rewarded-video offers
+inline constexpr Color kCalm{0.24f, 0.55f, 0.95f, 1};    // neutral buttons
+inline constexpr Color kShade{0, 0, 0, 0.55f};           // dimming behind dialogs
 }  // namespace palette
 
 /// Canvas units along the bottom edge that the ad banner covers on every screen: nothing of
