@@ -6,6 +6,12 @@ namespace ink {
 
 Ref<GameHub> GameHub::current;
 
+int GameHub::upgradeLevel(int UpgradeState::*level) {
+  const GameHub* hub = current.get();
+  const std::optional<UpgradeState> up = hub ? hub->upgrades() : std::nullopt;
+  return up ? (*up).*level : 1;
+}
+
 int GameHub::OnDataLoaded::add(Handler h) {
   handlers_.emplace_back(nextId_, std::move(h));
   return nextId_++;

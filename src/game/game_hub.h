@@ -95,6 +95,9 @@ class GameHub : public Component {
 
   /// The upgrade levels and factors, or none without an upgrade manager in the scene.
   virtual std::optional<UpgradeState> upgrades() const = 0;
+  /// One upgrade level of the running hub (`&UpgradeState::lvlSpeed`, say); 1, the first level,
+  /// without a hub or an upgrade manager.
+  static int upgradeLevel(int UpgradeState::*level);
   /// This fight's carts, or null before they are placed.
   virtual Cart* playerCart() const = 0;
   virtual Cart* enemyCart() const = 0;

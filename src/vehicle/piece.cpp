@@ -87,9 +87,7 @@ void Piece::UpdateVisual() {
   if (visuals.size() < 2) return;
   for (const Ref<GameObject>& v : visuals)
     if (v && v->activeSelf()) v->setActive(false);
-  const GameHub* gc = GameHub::current.get();
-  const std::optional<UpgradeState> up = gc ? gc->upgrades() : std::nullopt;
-  const int lvlHealth = up ? up->lvlHealth : 1;
+  const int lvlHealth = GameHub::upgradeLevel(&UpgradeState::lvlHealth);
   const size_t index =
       std::min(static_cast<size_t>(std::max(lvlHealth, 0) / 2), visuals.size() - 1);
   if (GameObject* v = visuals[index].get()) {
@@ -171,11 +169,6 @@ int winSteps() {
   const GameHub* gc = GameHub::current.get();
   return gc ? gc->loadedData.gamesWin / 5 : 0;
 }
-int upgradeLevel(int UpgradeState::*level) {
-  const GameHub* gc = GameHub::current.get();
-  const std::optional<UpgradeState> up = gc ? gc->upgrades() : std::nullopt;
-  return up ? (*up).*level : 1;
-}
 // As short as reads back the same float: 140, 120.5.
 std::string shortNumber(float v) {
   char buf[32];
@@ -193,7 +186,7 @@ void Piece::SetEnemyHp(int hpMultiplicator, int hpReductionMultiplicator) {
   const float w = static_cast<float>(winSteps());
   const float m = static_cast<float>(hpMultiplicator),
               r = static_cast<float>(hpReductionMultiplicator);
-  const float speed = static_cast<float>(upgradeLevel(&UpgradeState::lvlSpeed));
+  const float speed = static_cast<float>(GameHub::upgradeLevel(&UpgradeState::lvlSpeed));
   setHp(hp + ((m / 100) * (hp * w) - (r / 100) * (hp * speed)), "enemy");
 }
 
@@ -201,7 +194,7 @@ void Piece::SetPlayerHp(int hpMultiplicator, int hpReductionMultiplicator) {
   const float w = static_cast<float>(winSteps());
   const float m = static_cast<float>(hpMultiplicator),
               r = static_cast<float>(hpReductionMultiplicator);
-  const float health = static_cast<float>(upgradeLevel(&UpgradeState::lvlHealth));
+  const float health = static_cast<float>(GameHub::upgradeLevel(&UpgradeState::lvlHealth));
   setHp(hp + ((m / 100) * (hp * health) - (r / 100) * (hp * w)), "player");
 }
 

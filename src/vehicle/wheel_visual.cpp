@@ -19,9 +19,7 @@ void WheelVisual::UpdateVisuals() {
   for (auto* list : {&tireVisuals, &rimVisuals})
     for (const Ref<GameObject>& v : *list)
       if (v && v->activeSelf()) v->setActive(false);
-  const GameHub* gc = GameHub::current.get();
-  const std::optional<UpgradeState> up = gc ? gc->upgrades() : std::nullopt;
-  const int level = std::max(up ? up->lvlSpeed : 1, 0);
+  const int level = std::max(GameHub::upgradeLevel(&UpgradeState::lvlSpeed), 0);
   const int tires = static_cast<int>(tireVisuals.size());
   const int rims = static_cast<int>(rimVisuals.size());
   // Past the last tire the last one stays, rather than reading beyond the list.
