@@ -1,31 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "game_output.h"
 #include "support/temp_dir.h"
 
 namespace ink {
 namespace {
-
-// Runs the real executable, the standard output and the exit code.
-std::pair<int, std::string> inkcart(const std::string& args) {
-  std::string out;
-  FILE* p = ::popen((std::string(INKCART_EXE) + " " + args + " 2>/dev/null").c_str(), "r");
-  if (!p) return {-1, out};
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p))
-    out += buf;
-  const int status = ::pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
 
 // The saved game's record in a data folder's store.
 std::string savedGame(const test::TempDir& d, const char* folder) {
@@ -45,8 +31,8 @@ std::vector<std::string> lines(const std::string& file) {
 TEST(Bot, PlaysFightsThroughInputAndSumsThemUp) {
   test::TempDir d;
   const std::string dir = d.path().string();
-  const auto [code, out] = inkcart("--headless --bot 3 --seed 7 --data-dir " + dir +
-                                   "/bot --bot-record " + dir + "/rec");
+  const auto [code, out] = test::gameOutput("--headless --bot 3 --seed 7 --data-dir " + dir +
+                                            "/bot --bot-record " + dir + "/rec");
   ASSERT_EQ(code, 0) << out;
   std::smatch m;
   const std::regex line(
@@ -82,8 +68,8 @@ TEST(Bot, PlaysFightsThroughInputAndSumsThemUp) {
   }
 
   // The last fight's record, played with the same seed on a fresh folder, ends the same way.
-  const auto [replayCode, replayOut] = inkcart("--headless --seed 7 --script " + dir +
-                                               "/rec/fight_3.jsonl --data-dir " + dir + "/replay");
+  const auto [replayCode, replayOut] = test::gameOutput(
+      "--headless --seed 7 --script " + dir + "/rec/fight_3.jsonl --data-dir " + dir + "/replay");
   ASSERT_EQ(replayCode, 0) << replayOut;
   EXPECT_EQ(savedGame(d, "replay"), savedGame(d, "bot"));
 }
@@ -111,16 +97,16 @@ TEST_P(BotStyle, RecordedFightsPlayAgainIdentically) {
   const StyleCase& c = GetParam();
   test::TempDir d;
   const std::string dir = d.path().string();
-  const auto [code, out] =
-      inkcart("--headless --bot 2 --seed 11 --bot-draw " + std::string(c.draw) + " --bot-drive " +
-              c.drive + " --data-dir " + dir + "/bot --bot-record " + dir + "/rec");
+  const auto [code, out] = test::gameOutput(
+      "--headless --bot 2 --seed 11 --bot-draw " + std::string(c.draw) + " --bot-drive " + c.drive +
+      " --data-dir " + dir + "/bot --bot-record " + dir + "/rec");
   ASSERT_EQ(code, 0) << out;
   // Both fights were drawn in that style.
   if (std::string(c.draw) != "mixed") {
     EXPECT_TRUE(std::regex_search(out, std::regex(std::string(c.draw) + " [0-2]/2[,;]"))) << out;
   }
-  const auto [replayCode, replayOut] = inkcart("--headless --seed 11 --script " + dir +
-                                               "/rec/fight_2.jsonl --data-dir " + dir + "/replay");
+  const auto [replayCode, replayOut] = test::gameOutput(
+      "--headless --seed 11 --script " + dir + "/rec/fight_2.jsonl --data-dir " + dir + "/replay");
   ASSERT_EQ(replayCode, 0) << replayOut;
   EXPECT_EQ(savedGame(d, "replay"), savedGame(d, "bot"));
   const std::vector<std::string> played = endings(d, "bot");
@@ -150,8 +136,8 @@ std::map<std::string, int> clicks(const std::string& file) {
 TEST(Bot, PlaysOnAsACasualPlayer) {
   test::TempDir d;
   const std::string dir = d.path().string();
-  const auto [code, out] = inkcart("--headless --bot 30 --seed 7 --data-dir " + dir +
-                                   "/bot --bot-record " + dir + "/rec");
+  const auto [code, out] = test::gameOutput("--headless --bot 30 --seed 7 --data-dir " + dir +
+                                            "/bot --bot-record " + dir + "/rec");
   ASSERT_EQ(code, 0) << out;
   std::map<std::string, int> n = clicks(dir + "/rec/fight_30.jsonl");
   EXPECT_GE(n["btnInk"] + n["btnSpeed"] + n["btnHealth"] + n["btnOffline"], 3) << out;
@@ -177,10 +163,10 @@ TEST(Bot, TakesTheOfflineEarningsAndPlaysOn) {
   test::TempDir d;
   const std::string data = " --data-dir " + d.path().string() + "/bot";
   const auto [firstCode, firstOut] =
-      inkcart("--headless --bot 1 --seed 7 --now 2026-12-22T08:00:00" + data);
+      test::gameOutput("--headless --bot 1 --seed 7 --now 2026-12-22T08:00:00" + data);
   ASSERT_EQ(firstCode, 0) << firstOut;
-  const auto [code, out] =
-      inkcart("--headless --bot 2 --seed 7 --frames 20000 --now 2026-12-22T10:05:00" + data);
+  const auto [code, out] = test::gameOutput(
+      "--headless --bot 2 --seed 7 --frames 20000 --now 2026-12-22T10:05:00" + data);
   EXPECT_EQ(code, 0) << out;
   EXPECT_EQ(out.rfind("fights 2, ", 0), 0u) << out;
   const std::string log = d.read("bot/engine.log");

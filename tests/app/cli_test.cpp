@@ -14,6 +14,7 @@
 
 #include "ads/push_item.h"
 #include "engine/render/image_io.h"
+#include "game_output.h"
 #include "support/temp_dir.h"
 
 namespace ink {
@@ -275,12 +276,8 @@ TEST(Cli, RenderScaleShowsOnTheFightCameraOnlyWhenItsFlagIsOn) {
 
 // The one version a package, the binary and the build all show: the CMake project's.
 TEST(Cli, VersionIsTheProjectsVersion) {
-  std::unique_ptr<FILE, int (*)(FILE*)> out(::popen(INKCART_EXE " --version", "r"), ::pclose);
-  ASSERT_TRUE(out);
-  std::string text;
-  char buf[256];
-  while (std::fgets(buf, sizeof buf, out.get()))
-    text += buf;
+  const auto [code, text] = test::gameOutput("--version");
+  EXPECT_EQ(code, 0);
   EXPECT_EQ(text, "inkcart " INK_VERSION "\n");
 }
 

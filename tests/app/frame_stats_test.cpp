@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
 #include <regex>
 #include <string>
+
+#include "game_output.h"
+#include "support/temp_dir.h"
 
 namespace ink::app {
 namespace {
@@ -48,14 +49,10 @@ TEST(FrameStats, LineGivesNearestRankFiguresAndNoneForWhatWasNotReached) {
 }
 
 TEST(FrameStats, TheGamePrintsItsLineAtQuit) {
-  const std::string cmd = std::string(INKCART_EXE) +
-                          " --headless --frames 90 --frame-stats --data-dir \"$(mktemp -d)\"";
-  std::unique_ptr<FILE, int (*)(FILE*)> out(::popen(cmd.c_str(), "r"), ::pclose);
-  ASSERT_TRUE(out);
-  std::string text;
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, out.get()))
-    text += buf;
+  test::TempDir d;
+  const auto [code, text] =
+      test::gameOutput("--headless --frames 90 --frame-stats --data-dir " + d.path().string());
+  EXPECT_EQ(code, 0);
   // The loader hands over to the Game scene within the 90 frames.
   static const std::regex line(
       "frame stats: frames 90, median [0-9.]+ ms, p95 [0-9.]+ ms, max [0-9.]+ ms, first game "
