@@ -162,6 +162,14 @@ Take wholeNumber(uint64_t lo, uint64_t hi, void (*land)(Options&, uint64_t)) {
   };
 }
 
+// A flag: on when given.
+Take flag(bool Options::*field) {
+  return [=](const std::string& value, Options& into, const OptionGiven&) {
+    into.*field = value == "true";
+    return std::string();
+  };
+}
+
 // Any text, as given.
 Take anyText(void (*land)(Options&, std::string)) {
   return [=](const std::string& value, Options& into, const OptionGiven&) {
@@ -328,17 +336,11 @@ std::vector<OptionRow> optionTable() {
   return {
       {"--headless", A::Flag, "",
        "No window and no audio; a virtual clock advancing one frame per loop at --fps",
-       [](const std::string& value, Options& into, const OptionGiven&) {
-         into.headless = value == "true";
-         return std::string();
-       }},
+       flag(&Options::headless)},
       {"--frame-stats", A::Flag, "",
        "At quit, print one line: frame times (median, p95, max), the first Game frame's time "
        "from the process start and the peak resident memory",
-       [](const std::string& value, Options& into, const OptionGiven&) {
-         into.frameStats = value == "true";
-         return std::string();
-       }},
+       flag(&Options::frameStats)},
       {"--frames", A::One, "N", "Stop after N frames (0 to 2^63-1)",
        wholeNumber(0, kMaxFrames,
                    [](Options& o, uint64_t n) { o.frames = static_cast<int64_t>(n); })},
