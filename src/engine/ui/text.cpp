@@ -22,7 +22,8 @@ FontLibrary* Text::fonts() const {
 }
 
 std::vector<TextRun> Text::runs(Color base) const {
-  return rich_ ? parseRichText(text_, base) : plainRuns(text_, base);
+  const std::string& shown = shownText();
+  return rich_ ? parseRichText(shown, base) : plainRuns(shown, base);
 }
 
 void Text::setText(std::string text) {
@@ -31,17 +32,36 @@ void Text::setText(std::string text) {
   ++textRevision_;
 }
 
+void Text::setLocalized(bool on) {
+  if (on == localized_) return;
+  localized_ = on;
+  ++textRevision_;
+}
+
+const std::string& Text::shownText() const {
+  if (!localized_) return text_;
+  const Captions* captions = uiCaptions(*this);
+  return captions ? captions->translate(text_) : text_;
+}
+
+uint64_t Text::captionsRevision() const {
+  if (!localized_) return 0;
+  const Captions* captions = uiCaptions(*this);
+  return captions ? captions->revision() : 0;
+}
+
 Text::Layout* Text::layoutAt(FontLibrary* lib, int wrapWidth) const {
   TTF_Font* font = lib ? lib->font(fontSize_) : nullptr;
   if (!font) return nullptr;
   Layout& l = wrapWidth > 0 ? wrapped_.value : unwrapped_.value;
   const Color bake = bakeColor();
-  if (l.valid && l.text == text_ && l.size == fontSize_ && l.wrapWidth == wrapWidth &&
+  const std::string& shown = shownText();
+  if (l.valid && l.text == shown && l.size == fontSize_ && l.wrapWidth == wrapWidth &&
       l.bake == bake)
     return &l;
   l = Layout{};
   l.valid = true;
-  l.text = text_;
+  l.text = shown;
   l.size = fontSize_;
   l.wrapWidth = wrapWidth;
   l.bake = bake;
@@ -79,8 +99,10 @@ void Text::applyFit() {
 
 bool Text::refit(RectTransform& r, const Rect2D& parent, FontLibrary* lib) {
   FitInputs& k = fitted_.value;
+  const uint64_t captions = captionsRevision();
   if (k.valid && k.textRevision == textRevision_ && k.size == fontSize_ && k.fit == fit_ &&
-      k.wrap == wrap_ && k.fonts == lib && k.parent == parent && k.layout == r.layout())
+      k.wrap == wrap_ && k.captionsRevision == captions && k.fonts == lib && k.parent == parent &&
+      k.layout == r.layout())
     return false;
   if (fit_ == TextFit::Width || fit_ == TextFit::Both)
     r.setSizeWithCurrentAnchors(Axis::Horizontal, blockWidth(layoutAt(lib, 0)), parent);
@@ -89,7 +111,7 @@ bool Text::refit(RectTransform& r, const Rect2D& parent, FontLibrary* lib) {
         wrap_ ? wrapWidthFor({0, 0, RectTransform::sizeIn(r.layout(), parent).x, 0}) : 0;
     r.setSizeWithCurrentAnchors(Axis::Vertical, blockHeight(layoutAt(lib, wrapWidth)), parent);
   }
-  k = {true, textRevision_, fontSize_, fit_, wrap_, lib, parent, r.layout()};
+  k = {true, textRevision_, fontSize_, fit_, wrap_, captions, lib, parent, r.layout()};
   return true;
 }
 

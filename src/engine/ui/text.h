@@ -48,8 +48,15 @@ class Text : public ComponentT<Text, Graphic> {
 
   Text() { raycastTarget_ = false; }
 
+  /// The text as set: for a localized label its message id.
   const std::string& text() const { return text_; }
   void setText(std::string text);
+  /// Whether the text is a message id, shown as its caption in the UI's language (a change of
+  /// language shows from the next frame on). Off by default: names and numbers show as they are.
+  bool localized() const { return localized_; }
+  void setLocalized(bool on);
+  /// What the label shows: the caption of a localized text, else the text.
+  const std::string& shownText() const;
   int fontSize() const { return fontSize_; }
   void setFontSize(int size) { fontSize_ = size; }
   TextAnchor alignment() const { return alignment_; }
@@ -84,7 +91,7 @@ class Text : public ComponentT<Text, Graphic> {
   static void describeText(Fields<T>& f) {
     describeGraphic(f);
     f("text", &Text::text_)("fontSize", &Text::fontSize_)("alignment", &Text::alignment_)(
-        "fit", &Text::fit_)("wrap", &Text::wrap_);
+        "fit", &Text::fit_)("wrap", &Text::wrap_)("localized", &Text::localized_);
   }
 
   bool rich_ = false;
@@ -109,6 +116,7 @@ class Text : public ComponentT<Text, Graphic> {
     int size = 0;
     TextFit fit = TextFit::None;
     bool wrap = false;
+    uint64_t captionsRevision = 0;
     const FontLibrary* fonts = nullptr;
     Rect2D parent;
     RectLayout layout;
@@ -123,12 +131,15 @@ class Text : public ComponentT<Text, Graphic> {
   float blockHeight(Layout* l) const { return l ? static_cast<float>(l->block.height) : 0.0f; }
   int wrapWidthFor(const Rect2D& rect) const;
   Color bakeColor() const { return rich_ ? color_ : Color{}; }
+  /// Of the captions a localized text is shown in; 0 otherwise.
+  uint64_t captionsRevision() const;
 
   std::string text_;
   int fontSize_ = 40;
   TextAnchor alignment_ = TextAnchor::MiddleCenter;
   TextFit fit_ = TextFit::None;
   bool wrap_ = false;
+  bool localized_ = false;
   uint64_t textRevision_ = 0;  // rises with each change of the text
   NotCopied<FitInputs> fitted_;
   mutable NotCopied<Layout> unwrapped_;

@@ -19,16 +19,28 @@ bool hits(const RectPlacement& p, Vec2 screen) {
   return toLocal && p.rect.contains(toLocal->apply(screen));
 }
 
+UiSystem* uiSystemOf(const Component& c) {
+  const Scene* s = c.gameObject().scene();
+  return s ? s->engine().findSystem<UiSystem>() : nullptr;
+}
+
 }  // namespace
 
 FontLibrary* uiFonts(const Component& c) {
-  const Scene* s = c.gameObject().scene();
-  UiSystem* ui = s ? s->engine().findSystem<UiSystem>() : nullptr;
+  UiSystem* ui = uiSystemOf(c);
   return ui ? &ui->fonts() : nullptr;
 }
 
+const Captions* uiCaptions(const Component& c) {
+  const UiSystem* ui = uiSystemOf(c);
+  return ui ? &ui->captions() : nullptr;
+}
+
 UiSystem::UiSystem(Engine& engine, FontDef fonts)
-    : engine_(&engine), fonts_(std::move(fonts), engine.log()), walker_(&fonts_) {
+    : engine_(&engine),
+      fonts_(std::move(fonts), engine.log()),
+      captions_(engine.log()),
+      walker_(&fonts_) {
   engine.input().setPointerOverUiQuery(
       [this](int, Vec2 position) { return raycast(position) != nullptr; });
   engine.input().setControlLocator([this](std::string_view name) { return pressPoint(name); });

@@ -7,6 +7,7 @@
 #include "engine/core/draw_list_2d.h"
 #include "engine/core/engine_system.h"
 #include "engine/core/object.h"
+#include "engine/ui/captions.h"
 #include "engine/ui/font_library.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_walk.h"
@@ -31,6 +32,9 @@ class UiSystem final : public EngineSystem, public Overlay2D {
   UiSystem& operator=(const UiSystem&) = delete;
 
   FontLibrary& fonts() { return fonts_; }
+  /// The language localized labels show their captions in.
+  Captions& captions() { return captions_; }
+  const Captions& captions() const { return captions_; }
 
   /// Root canvases in drawing order.
   std::vector<Canvas*> canvases() const;
@@ -67,6 +71,7 @@ class UiSystem final : public EngineSystem, public Overlay2D {
  private:
   Engine* engine_;
   FontLibrary fonts_;
+  Captions captions_;
   Ref<Selectable> pressed_;
   Ref<Selectable> selected_;
   /// Runs fn for each canvas in drawing order. A call inside another one works out the order
@@ -83,5 +88,8 @@ class UiSystem final : public EngineSystem, public Overlay2D {
 /// The UI font of the engine a component's object lives in; nullptr for a template object or
 /// an engine without a UiSystem.
 FontLibrary* uiFonts(const Component& c);
+/// The captions of the engine a component's object lives in; nullptr for a template object or
+/// an engine without a UiSystem.
+const Captions* uiCaptions(const Component& c);
 
 }  // namespace ink
