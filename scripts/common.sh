@@ -10,6 +10,7 @@ PACKAGES=(
   libopenal-dev libsndfile1-dev
   libcurl4-openssl-dev libcpp-httplib-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  gettext
   fontconfig fonts-wqy-microhei
 )
 

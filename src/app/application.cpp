@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <initializer_list>
+#include <optional>
 #include <thread>
 
 #include "app/bot.h"
@@ -21,10 +23,14 @@
 #include "game/forced_flags.h"
 #include "game/game_app.h"
 #include "scenes/scenes.h"
+#include "screens/language.h"
 #include "services/services_config.h"
 
 #ifndef INK_DEFAULT_CONTENT_DIR
 #define INK_DEFAULT_CONTENT_DIR "content"
+#endif
+#ifndef INK_DEFAULT_LOCALE_DIR
+#define INK_DEFAULT_LOCALE_DIR "locale"
 #endif
 
 namespace ink::app {
@@ -36,17 +42,28 @@ struct ContentDir {
   std::string source;
 };
 
+// The first of these folders under the executable's own that exists.
+std::optional<std::filesystem::path> besideExecutable(std::initializer_list<const char*> folders) {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::nullopt;
+  for (const char* f : folders)
+    if (std::filesystem::is_directory(exe.parent_path() / f, ec)) return exe.parent_path() / f;
+  return std::nullopt;
+}
+
 ContentDir findContentDir() {
   if (const char* env = std::getenv("INKCART_CONTENT_DIR"); env && *env)
     return {env, "INKCART_CONTENT_DIR"};
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    for (const auto& c :
-         {exe.parent_path() / "content", exe.parent_path() / "../share/inkcart/content"})
-      if (std::filesystem::is_directory(c, ec)) return {c, "next to the executable"};
-  }
+  if (auto found = besideExecutable({"content", "../share/inkcart/content"}))
+    return {*found, "next to the executable"};
   return {INK_DEFAULT_CONTENT_DIR, "the source tree's"};
+}
+
+// The compiled caption catalogs: in the build folder beside the game, or in the installed
+// prefix's share/locale.
+std::filesystem::path findCatalogDir() {
+  return besideExecutable({"locale", "../share/locale"}).value_or(INK_DEFAULT_LOCALE_DIR);
 }
 
 // Empty when the folder is there to read resources from.
@@ -311,6 +328,7 @@ int startGame(const Options& options, Prepared& ready, Engine& engine, Session& 
   if (!ready.windowNote.empty()) engine.log().warning(ready.windowNote);
   installGameAsAsked(options, ready.def, engine);
   session.binding.emplace(engine);
+  startLanguage(engine, findCatalogDir(), options.language);
   session.renderer = attachOutputs(options, ready, engine);
   if (const int code = loadFirstScene(options, engine); code != kExitOk) return code;
   if (options.botFights > 0) {

@@ -375,6 +375,11 @@ std::vector<OptionRow> optionTable() {
       {"--more-games", A::One, "yes|no",
        "Whether the publisher SDK offers a more-games page: yes (default) or no",
        oneOf<bool>(yesNo(), [](Options& o, bool yes) { o.moreGames = yes; })},
+      {"--lang", A::One, "en|zh",
+       "Language of the captions: en or zh (default: the one chosen in the settings, else the "
+       "system's)",
+       oneOf<Language>({{"en", Language::English}, {"zh", Language::Chinese}},
+                       [](Options& o, Language l) { o.language = l; })},
       {"--screen", A::One, "WxH",
        "Logical screen in pixels, each side 1 to 8192 (default 1080x1920)", takeScreen},
       {"--log", A::One, "FILE",

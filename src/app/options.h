@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/bot.h"
+#include "screens/language.h"
 #include "services/services_config.h"
 
 namespace ink::app {
@@ -47,6 +48,8 @@ struct Options {
   AdsMode ads = AdsMode::Ready;
   bool exitDialog = false;  ///< the publisher SDK has its own exit dialog
   bool moreGames = true;    ///< the publisher SDK offers a more-games page
+  /// --lang; none: the stored choice, else the system's.
+  std::optional<Language> language;
   int screenWidth = 1080;
   int screenHeight = 1920;
   /// Empty: engine.log in the data folder; "-": standard error.

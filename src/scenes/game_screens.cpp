@@ -233,8 +233,9 @@ void addTesterHealthField(Scene& scene, GameObject& panel) {
       addPanel(scene, "TESTUpgradeButton", panel, centred({1, 1}, {200, 70}, {-100, 50}), kPanel);
   InputField& field = box.gameObject().addComponent<InputField>();
   field.setContentType(InputContentType::IntegerNumber);
-  field.setTextComponent(
-      &addText(scene, "text", box.gameObject(), RectLayout::stretch(), "", 40, kPaper));
+  Text& typed = addText(scene, "text", box.gameObject(), RectLayout::stretch(), "", 40, kPaper);
+  typed.setLocalized(false);
+  field.setTextComponent(&typed);
   field.setPlaceholder(&addText(scene, "placeholder", box.gameObject(), RectLayout::stretch(),
                                 "生命等级", 32, {0.6f, 0.62f, 0.7f, 1})
                             .gameObject());
@@ -305,12 +306,12 @@ void addDrawTopBar(Scene& scene, Pictures& pics, GameObject& draw, UIManager& ui
                    GameController& gc) {
   ui.draw_moneyCaption = &addCoinPill(scene, pics, "draw_coins", draw,
                                       centred({0, 1}, {440, 110}, {240, -90}), "draw_moneyCaption");
-  Button& settings = addButton(scene, "btnSettings", draw, centred({1, 1}, {130, 110}, {-90, -90}),
+  Button& settings = addButton(scene, "btnSettings", draw, centred({1, 1}, {170, 110}, {-110, -90}),
                                "设置", 40, kCalm);
   bind(settings, ui, &UIManager::ShowSettings);
   // The testers' way into the analytics service's cohort menu.
   if (GameTest::isEnabled)
-    bind(addButton(scene, "btnCohorts", draw, centred({1, 1}, {130, 90}, {-90, -215}), "分组", 40,
+    bind(addButton(scene, "btnCohorts", draw, centred({1, 1}, {130, 90}, {-110, -215}), "分组", 40,
                    kCalm),
          gc, &GameController::ShowCohorts);
   Button& more = addButton(scene, "btnMoreGame", draw, centred({0, 1}, {150, 100}, {115, -330}),
@@ -405,6 +406,7 @@ void addEnemyWidget(Scene& scene, Pictures& pics, GameObject& play, UIManager& u
           .gameObject();
   ui.play_enemyNick = &addText(scene, "play_enemyNick", enemy,
                                RectLayout{{0, 0}, {1, 1}, {.5f, .5f}, {-30, 0}, {-90, 0}}, "", 44);
+  ui.play_enemyNick->setLocalized(false);  // a name
   for (int f = 0; f < 5; ++f) {
     UiImage& flag = addPicture(scene, "flag_" + std::to_string(f), enemy,
                                RectLayout{{1, .5f}, {1, .5f}, {1, .5f}, {-10, 0}, {70, 48}},
@@ -425,6 +427,7 @@ void buildFightScreen(Scene& scene, Pictures& pics, GameObject& canvas, UIManage
                    "play_moneyCaption");
   ui.scoreText =
       &addText(scene, "scoreText", play, centred({.5f, 1}, {300, 60}, {0, -330}), "0", 40);
+  ui.scoreText->setLocalized(false);
   // Nothing shows a score until one is written.
   ui.scoreText->gameObject().setActive(false);
   ui.play_bossBanner = &bossBanner(scene, pics, "play_bossBanner", play,
@@ -594,12 +597,14 @@ void buildLoseScreen(Scene& scene, GameObject& canvas, UIManager& ui, GameContro
 
 // ---- Settings panel.
 
+// The look of the settings' switches.
+constexpr Color kSwitchFace{0.25f, 0.27f, 0.35f, 1};
+
 // The sound switch: its label, and the two looks of the switch on one button.
 void addSoundSwitch(Scene& scene, GameObject& panel, UIManager& ui) {
-  addText(scene, "soundLabel", panel, centred({.5f, .5f}, {300, 100}, {-160, 90}), "音效", 60);
-  Button& soundBtn =
-      addButton(scene, "btnSwitchSound", panel, centred({.5f, .5f}, {220, 100}, {160, 90}), "", 40,
-                {0.25f, 0.27f, 0.35f, 1});
+  addText(scene, "soundLabel", panel, centred({.5f, .5f}, {300, 100}, {-160, 190}), "音效", 60);
+  Button& soundBtn = addButton(scene, "btnSwitchSound", panel,
+                               centred({.5f, .5f}, {220, 100}, {160, 190}), "", 40, kSwitchFace);
   addText(scene, "bgOn", soundBtn.gameObject(), RectLayout::stretch(), "开", 56, kGo);
   addText(scene, "markOff", soundBtn.gameObject(), RectLayout::stretch(), "关", 56,
           {0.95f, 0.35f, 0.35f, 1});
@@ -607,17 +612,37 @@ void addSoundSwitch(Scene& scene, GameObject& panel, UIManager& ui) {
   bind(soundBtn, ui, &UIManager::SetSoundSwitch);
 }
 
+// The language switch below it: the button names the language in use in that language, so a
+// player who reads only the other one still knows it for theirs.
+void addLanguageSwitch(Scene& scene, GameObject& panel, UIManager& ui) {
+  addText(scene, "languageLabel", panel, centred({.5f, .5f}, {300, 100}, {-160, 60}), "语言", 60);
+  Button& langBtn = addButton(scene, "btnSwitchLanguage", panel,
+                              centred({.5f, .5f}, {220, 100}, {160, 60}), "", 40, kSwitchFace);
+  Text& chinese =
+      addText(scene, "langZh", langBtn.gameObject(), RectLayout::stretch(), "中文", 56, kPaper);
+  Text& english =
+      addText(scene, "langEn", langBtn.gameObject(), RectLayout::stretch(), "English", 48, kPaper);
+  chinese.setLocalized(false);
+  english.setLocalized(false);
+  SwitchBtn& sw = langBtn.gameObject().addComponent<SwitchBtn>();
+  sw.objOn = &english.gameObject();
+  sw.objOff = &chinese.gameObject();
+  ui.btnSwitchLanguage = &sw;
+  bind(langBtn, ui, &UIManager::SwitchLanguage);
+}
+
 void buildSettingsPanel(Scene& scene, GameObject& canvas, UIManager& ui) {
   GameObject& settingsLayer = addLayer(scene, "SettingsLayer", canvas);
   ui.SettingsLayer = &settingsLayer;
   addShade(scene, settingsLayer);
   GameObject& panel = addPanel(scene, "panel", settingsLayer,
-                               centred({.5f, .5f}, {820, 760}, {0, 180}), palette::kDialog)
+                               centred({.5f, .5f}, {820, 880}, {0, 180}), palette::kDialog)
                           .gameObject();
   addText(scene, "title", panel, centred({.5f, 1}, {700, 110}, {0, -80}), "设置", 80, kAccent);
   addSoundSwitch(scene, panel, ui);
+  addLanguageSwitch(scene, panel, ui);
   Button& privacy = addButton(scene, "settings_GDPRBtn", panel,
-                              centred({.5f, .5f}, {460, 110}, {0, -80}), "隐私政策", 52, kCalm);
+                              centred({.5f, .5f}, {460, 110}, {0, -90}), "隐私政策", 52, kCalm);
   ui.settings_GDPRBtn = &privacy.gameObject();
   bind(privacy, ui, &UIManager::OpenPrivacy);
   bind(addButton(scene, "settings_closeBtn", panel, centred({.5f, 0}, {360, 120}, {0, 100}), "关闭",

@@ -27,7 +27,9 @@ T& addLabel(Scene& scene, const std::string& name, GameObject& parent, const Rec
 
 Text& addText(Scene& scene, const std::string& name, GameObject& parent, const RectLayout& layout,
               const std::string& text, int size, Color color) {
-  return addLabel<Text>(scene, name, parent, layout, text, size, color);
+  Text& caption = addLabel<Text>(scene, name, parent, layout, text, size, color);
+  caption.setLocalized(true);
+  return caption;
 }
 
 RichText& addRichText(Scene& scene, const std::string& name, GameObject& parent,

@@ -37,8 +37,11 @@ inline RectLayout centred(Vec2 anchor, Vec2 size, Vec2 position = {0, 0}) {
   return RectLayout{anchor, anchor, {.5f, .5f}, position, size};
 }
 
+/// A caption: its text is a message id, shown in the player's language (setLocalized(false)
+/// for a label that shows a name or a number).
 Text& addText(Scene& scene, const std::string& name, GameObject& parent, const RectLayout& layout,
               const std::string& text, int size, Color color = palette::kPaper);
+/// A rich label for numbers and names: shown as written.
 RichText& addRichText(Scene& scene, const std::string& name, GameObject& parent,
                       const RectLayout& layout, const std::string& text, int size,
                       Color color = palette::kPaper);
@@ -46,7 +49,7 @@ UiImage& addPanel(Scene& scene, const std::string& name, GameObject& parent,
                   const RectLayout& layout, Color color);
 /// Makes every press of the button heard (the sound "click"); addButton does it for its own.
 void clickSound(Button& button);
-/// A coloured button with a caption; the object carries the Button.
+/// A coloured button with a caption (a message id, as addText's); the object carries the Button.
 Button& addButton(Scene& scene, const std::string& name, GameObject& parent,
                   const RectLayout& layout, const std::string& caption, int fontSize, Color color);
 

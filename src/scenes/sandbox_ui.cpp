@@ -53,6 +53,7 @@ void addSandboxUi(Scene& scene) {
   slider.setWholeNumbers(true);
   Text& readout = addText(scene, "slider_value", canvas,
                           RectLayout::at({.5f, 0}, {300, 80}, {0, 600}), "50", 44, kWhite);
+  readout.setLocalized(false);
   Ref<Text> readoutRef(&readout);
   slider.onValueChanged().add([readoutRef](float v) {
     if (Text* t = readoutRef.get()) t->setText(std::to_string(static_cast<int>(std::lround(v))));

@@ -11,6 +11,7 @@
 #include "game/game_data.h"
 #include "game/game_hub.h"
 #include "game/game_services.h"
+#include "screens/language.h"
 #include "services/analytics_service.h"
 #include "services/publisher_service.h"
 #include "sound/audio_manager.h"
@@ -275,6 +276,7 @@ void UIManager::ResetRV() {
 void UIManager::ShowSettings() {
   show(SettingsLayer, true);
   if (btnSwitchSound) btnSwitchSound->setIsOn(AudioManager::soundEnable());
+  if (btnSwitchLanguage) btnSwitchLanguage->setIsOn(shownLanguage(engine()) == Language::English);
 }
 
 void UIManager::HideSettings() {
@@ -285,6 +287,13 @@ void UIManager::SetSoundSwitch() {
   if (!btnSwitchSound) return;
   btnSwitchSound->setIsOn(!btnSwitchSound->isOn());
   AudioManager::setSoundEnable(btnSwitchSound->isOn());
+}
+
+void UIManager::SwitchLanguage() {
+  const Language next =
+      shownLanguage(engine()) == Language::English ? Language::Chinese : Language::English;
+  chooseLanguage(engine(), next);
+  if (btnSwitchLanguage) btnSwitchLanguage->setIsOn(next == Language::English);
 }
 
 void UIManager::OpenPrivacy() {

@@ -168,6 +168,8 @@ struct LoseScreenObjects {
 struct SettingsScreenObjects {
   Ref<GameObject> SettingsLayer;
   Ref<SwitchBtn> btnSwitchSound;
+  /// The language switch: on shows English, off Chinese.
+  Ref<SwitchBtn> btnSwitchLanguage;
   Ref<GameObject> settings_GDPRBtn;
   Ref<MyLoadMsgAd> settings_LoadMsgAd;
 
@@ -175,6 +177,7 @@ struct SettingsScreenObjects {
     using S = SettingsScreenObjects;
     return std::tuple{NamedMember{"SettingsLayer", &S::SettingsLayer},
                       NamedMember{"btnSwitchSound", &S::btnSwitchSound},
+                      NamedMember{"btnSwitchLanguage", &S::btnSwitchLanguage},
                       NamedMember{"settings_GDPRBtn", &S::settings_GDPRBtn},
                       NamedMember{"settings_LoadMsgAd", &S::settings_LoadMsgAd}};
   }
@@ -248,6 +251,7 @@ class UIManager : public ComponentT<UIManager>,
   void ShowSettings();
   void HideSettings();
   void SetSoundSwitch();
+  void SwitchLanguage();
   void OpenPrivacy();
   void onClickExitGameBtn();
   void onCancelExitGameBtn();

@@ -120,6 +120,7 @@ TEST(Cli, BadValuesAreRefusedNamingTheOptionAndWhatItTakes) {
       {"--ads sometimes", 2, "--ads: \"sometimes\" is not one of ready, closed, none"},
       {"--exit-dialog maybe", 2, "--exit-dialog: \"maybe\" is not one of yes, no"},
       {"--more-games 1", 2, "--more-games: \"1\" is not one of yes, no"},
+      {"--lang zh_CN", 2, "--lang: \"zh_CN\" is not one of en, zh"},
       {"--ab-flag DynamicResolutionCamera", 2,
        "--ab-flag: \"DynamicResolutionCamera\" is not one of rewardedVideos, visualUpgrades"},
       {"--render-scale 4", 2, "--render-scale: \"4\" is not a whole number from 5 to 100"},

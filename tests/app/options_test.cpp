@@ -70,7 +70,11 @@ TEST(OptionTable, ValuesLandInTheirOwnFields) {
   };
   const Options defaults = *parse({}).options;
   const Case cases[] = {
-      {"", [](const Options& o) { EXPECT_FALSE(o.headless); }},
+      {"",
+       [](const Options& o) {
+         EXPECT_FALSE(o.headless);
+         EXPECT_FALSE(o.language) << "the stored or the system's language";
+       }},
       {"--headless", [](const Options& o) { EXPECT_TRUE(o.headless); }},
       {"--headless=false", [](const Options& o) { EXPECT_FALSE(o.headless); }},
       {"--frames 0", [](const Options& o) { EXPECT_EQ(o.frames, 0); }},
@@ -111,6 +115,8 @@ TEST(OptionTable, ValuesLandInTheirOwnFields) {
          EXPECT_FALSE(o.moreGames);
          EXPECT_FALSE(o.exitDialog);
        }},
+      {"--lang en", [](const Options& o) { EXPECT_EQ(o.language, Language::English); }},
+      {"--lang zh", [](const Options& o) { EXPECT_EQ(o.language, Language::Chinese); }},
       {"--screen 1x8192",
        [](const Options& o) {
          EXPECT_EQ(o.screenWidth, 1);

@@ -180,7 +180,7 @@ inline std::vector<std::string> layoutFaults(Engine& e, GameObject* worldTree = 
     if (a.label) {
       const Vec2 need = a.label->preferredSize();
       if (need.x > a.labelBox.width + 0.5f || need.y > a.labelBox.height + 0.5f)
-        faults.push_back(name + ": \"" + a.label->text() + "\" needs " +
+        faults.push_back(name + ": \"" + a.label->shownText() + "\" needs " +
                          std::to_string(static_cast<int>(need.x)) + "x" +
                          std::to_string(static_cast<int>(need.y)));
     }

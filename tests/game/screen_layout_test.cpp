@@ -11,6 +11,7 @@
 #include "game_fixture.h"
 #include "levels/level_manager.h"
 #include "screen_check.h"
+#include "screens/language.h"
 #include "screens/ui_manager.h"
 
 namespace ink {
@@ -125,12 +126,14 @@ struct Case {
   const ScreenState* state;
   Shape shape;
   bool banner;
+  Language language;
 };
 
 std::string caseName(const testing::TestParamInfo<Case>& info) {
   const Case& c = info.param;
   return std::string(c.state->name) + "_" + std::to_string(c.shape.width) + "x" +
-         std::to_string(c.shape.height) + (c.banner ? "_banner" : "_noBanner");
+         std::to_string(c.shape.height) + (c.banner ? "_banner" : "_noBanner") + "_" +
+         languageCode(c.language);
 }
 
 std::vector<Case> allCases() {
@@ -138,7 +141,8 @@ std::vector<Case> allCases() {
   for (const ScreenState& s : kStates)
     for (Shape shape : kShapes)
       for (bool banner : {true, false})
-        out.push_back({&s, shape, banner});
+        for (Language language : {Language::Chinese, Language::English})
+          out.push_back({&s, shape, banner, language});
   return out;
 }
 
@@ -149,6 +153,7 @@ TEST_P(ScreenLayout, EveryElementWholeUncoveredAndItsTextInside) {
   ServicesConfig cfg;
   cfg.ads = c.state->ads;
   GameWorld w(cfg);
+  startLanguage(w.engine(), INK_LOCALE_DIR, c.language);
   w->setScreenSize(c.shape.width, c.shape.height);
   w->time().setLocalNow(kNow, 0);
   // From the second run on, so that the video offers of the drawing screen show.

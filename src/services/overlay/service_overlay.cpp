@@ -33,6 +33,9 @@ Text& label(Scene& s, const std::string& name, GameObject& parent, const RectLay
             const std::string& text, int size, Color color = {1, 1, 1, 1}) {
   Text& t = addUiObject(s, name, parent, layout).addComponent<Text>();
   t.setText(text);
+  // The SDK speaks the player's language: its captions are message ids of the game's catalogs
+  // (titles, names and numbers have no entry there and show as they are).
+  t.setLocalized(true);
   t.setFontSize(size);
   t.setColor(color);
   t.setRaycastTarget(false);
