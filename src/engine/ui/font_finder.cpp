@@ -40,9 +40,16 @@ std::optional<FontSource> sourceOf(FcPattern* font) {
   int index = 0;
   FcPatternGetInteger(font, FC_INDEX, 0, &index);
   FontSource s{str(file), index, ""};
+  // fontconfig puts first the name in the process locale's language; the English one, when the
+  // face has it, keeps the family (and the log line naming it) the same under every locale.
   FcChar8* family = nullptr;
-  if (FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch && family)
-    s.family = str(family);
+  for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+    FcChar8* lang = nullptr;
+    const bool english = FcPatternGetString(font, FC_FAMILYLANG, i, &lang) == FcResultMatch &&
+                         lang && strcasecmp(str(lang), "en") == 0;
+    if (family && (s.family.empty() || english)) s.family = str(family);
+    if (english) break;
+  }
   return s;
 }
 
@@ -76,7 +83,7 @@ std::optional<FontSource> findAnyCjk(FcConfig* config) {
   if (!pattern) return std::nullopt;
   FcPatternAddCharSet(pattern.get(), FC_CHARSET, chars.get());
   std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(
-      FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, static_cast<char*>(nullptr)));
+      FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_FAMILYLANG, static_cast<char*>(nullptr)));
   std::unique_ptr<FcFontSet, FontSetDeleter> fonts(
       FcFontList(config, pattern.get(), objects.get()));
   if (!fonts) return std::nullopt;
