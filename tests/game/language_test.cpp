@@ -121,6 +121,9 @@ TEST(Language, TheSettingsSwitchChangesEveryCaptionAtOnceAndIsKept) {
     EXPECT_EQ(captionOf(*ui.draw_fightBtn), "Fight!") << "a screen not on show changes too";
     EXPECT_EQ(first->store().getString("MARLINEX_language", ""), "en");
     ASSERT_TRUE(first.click("settings_closeBtn"));
+    first->loadScene("Game");  // the next fight's scene
+    first.frames(2);
+    EXPECT_EQ(captionOf(*UIManager::instance->draw_fightBtn), "Fight!");
     first->shutdown();
   }
   GameWorld second({}, &shared);

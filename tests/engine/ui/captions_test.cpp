@@ -149,6 +149,31 @@ TEST_F(LocalizedLabel, ShowsItsCaptionAndRefitsWhenTheLanguageChanges) {
   EXPECT_FLOAT_EQ(width(caption), chinese);
 }
 
+// The language belongs to the engine's UI, not to a scene: the next scene's labels show it,
+// and the old scene's go with their scene.
+TEST_F(LocalizedLabel, TheLanguageHoldsAcrossASceneLoad) {
+  label("开", true);
+  ui->captions().setLanguage("en");
+  t.frames(1);
+  t.addScene("next", [](Scene& s) {
+    GameObject& c = addCanvas(s, "canvas");
+    Text& text =
+        addUiObject(s, "label", c, RectLayout::at({.5f, .5f}, {10, 10})).addComponent<Text>();
+    text.setText("关");
+    text.setLocalized(true);
+    text.setFit(TextFit::Width);
+  });
+  t->loadSceneNow(t->sceneIndex("next"));
+  t.frames(1);
+  const std::vector<Text*> labels = t->activeScene().findObjectsOfType<Text>();
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0]->shownText(), "Off");
+  EXPECT_FLOAT_EQ(width(*labels[0]), labels[0]->preferredWidth());
+  ui->captions().setLanguage("zh");
+  t.frames(1);
+  EXPECT_EQ(labels[0]->shownText(), "关");
+}
+
 TEST_F(LocalizedLabel, ACopyStaysLocalized) {
   Text& original = label("关", true);
   GameObject& copy = scene->instantiate(original.gameObject(), &canvas->transform());
