@@ -119,7 +119,7 @@ void Collider2D::destroyFixtures(b2Body& body) {
 
 b2Body* Collider2D::box2dBody() const {
   const Live& l = live_.value;
-  return l.rigidbody ? l.rigidbody->body() : l.ownBody;
+  return l.rigidbody ? l.rigidbody->simBody() : l.ownBody;
 }
 
 int Collider2D::layer() const {

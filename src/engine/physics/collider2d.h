@@ -48,6 +48,8 @@ class Collider2D : public Component {
   int layer() const;
   /// The body this collider belongs to; null when it stands alone on its own static body.
   Rigidbody2D* attachedRigidbody();
+  /// The same as it stands, bringing nothing in line first (safe inside the physics step).
+  Rigidbody2D* rigidbodyNow() const { return live_.value.rigidbody; }
   /// True when a world point (metres) lies inside one of the collider's shapes.
   bool overlapPoint(const Vec2& point) const;
   /// The Box2D fixtures that make the collider now; empty while it is not in the world.
