@@ -11,6 +11,7 @@
 
 class b2Body;
 class b2Fixture;
+struct b2Transform;
 
 namespace ink {
 
@@ -86,6 +87,9 @@ class Collider2D : public Component {
   /// same kinds are edited in place, so touching contacts carry on.
   void reshape(b2Body& body, bool always);
   void destroyFixtures(b2Body& body);
+  /// Makes the fixtures again on `to`, where `fromTo` maps the frame of `from` (metres): the
+  /// shapes stay where they are, whatever the transform says by now.
+  void moveFixtures(b2Body& from, b2Body& to, const b2Transform& fromTo);
   /// The shapes under a map into the body; remembers the map.
   std::vector<Shape2D> shapesFor(const Affine2D& toBody);
   void addFixtures(b2Body& body, std::vector<Shape2D>& shapes);

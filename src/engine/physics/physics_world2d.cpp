@@ -427,6 +427,8 @@ void PhysicsWorld2D::dropDoomed() {
 
 void PhysicsWorld2D::syncTransforms() {
   dropDoomed();
+  // Parts first: a member moved by hand as its weld goes moves alone.
+  regroup();
   poses_->pull();
   settleColliders();
   settleJoints();

@@ -94,10 +94,8 @@ void PhysicsWorld2D::formGroup(const std::vector<Rigidbody2D*>& members) {
     l.inGroup = b2MulT(gx, own.GetTransform());
     l.inGroupAngle = own.GetAngle() - g.body->GetAngle();
     l.group = &g;
-    for (Collider2D* c : l.colliders) {
-      c->destroyFixtures(own);
-      c->buildFixtures(*g.body);
-    }
+    for (Collider2D* c : l.colliders)
+      c->moveFixtures(own, *g.body, l.inGroup);
     own.SetEnabled(false);
   }
   for (const Rigidbody2D* rb : members)
@@ -117,14 +115,13 @@ void PhysicsWorld2D::leaveGroup(Rigidbody2D& rb, bool settle) {
   keepContacts(gb);
   unbindWeldsOf(rb);
   const Pose2D pose = rb.simPose();
-  for (Collider2D* c : l.colliders)
-    c->destroyFixtures(gb);
-  std::erase(g->members, &rb);
-  l.group = nullptr;
   b2Body& own = *l.body;
   own.SetTransform(pose.position, pose.angle);
+  const b2Transform back = b2MulT(l.inGroup, b2Transform(b2Vec2(0, 0), b2Rot(0)));
   for (Collider2D* c : l.colliders)
-    c->buildFixtures(own);
+    c->moveFixtures(gb, own, back);
+  std::erase(g->members, &rb);
+  l.group = nullptr;
   own.SetEnabled(l.slot >= 0);
   rb.resetMassData();
   // Each point goes on as it moved in the group.

@@ -239,6 +239,27 @@ TEST_F(RigidGroupTest, AMemberLeavesItsGroupEveryWay) {
   }
 }
 
+// A member whose weld goes and which game code puts elsewhere in the same frame (a rider
+// skewered onto a lance) moves alone; the rest of the group stays where it was.
+TEST_F(RigidGroupTest, AMemberMovedAsItsWeldGoesMovesAlone) {
+  Row row;
+  start([&](Scene& s) { row.build(s, 5); });
+  for (Rigidbody2D* rb : {&body(*row.a), &body(*row.b), &body(*row.c)})
+    rb->setGravityScale(0);
+  t.frames(2);
+  t->destroy(*row.bc);
+  row.c->transform().setPosition({4, 8, 0});
+  world.syncTransforms();
+  EXPECT_NEAR(body(*row.a).position().x, -1, 1e-4f);
+  EXPECT_NEAR(body(*row.b).position().y, 5, 1e-4f);
+  EXPECT_NEAR(body(*row.c).position().x, 4, 1e-4f);
+  EXPECT_NEAR(body(*row.c).position().y, 8, 1e-4f);
+  EXPECT_TRUE(drawnMatchesSimulated(*row.c, {0.5f, 0.5f}));
+  t.frames(1);
+  EXPECT_TRUE(drawnMatchesSimulated(*row.a, {0.5f, 0.5f}));
+  EXPECT_NEAR(row.a->transform().position().x, -1, 1e-4f);
+}
+
 // A plain weld to a member holds on the group's body, at the pose it was made in.
 TEST_F(RigidGroupTest, APlainWeldToAMemberHoldsTheGroup) {
   Row row;
