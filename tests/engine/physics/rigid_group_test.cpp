@@ -40,6 +40,13 @@ struct Row {
     ab = &weld(*a, *b, rigid);
     bc = &weld(*b, *c, rigid);
   }
+  // On the ground, each member logging its contacts.
+  void restOnGround(Scene& s, std::vector<Report>& reports) {
+    ground(s);
+    build(s, 0.5f);
+    for (GameObject* go : {a, b, c})
+      go->addComponent<ContactLog>().out = &reports;
+  }
 };
 
 // One Box2D body carries the three, with their masses summed and their inertia taken about
@@ -102,11 +109,8 @@ TEST_F(RigidGroupTest, ContactsReachTheMemberThatWasHit) {
   std::vector<Report> reports;
   Row row;
   start([&](Scene& s) {
-    ground(s);
-    row.build(s, 0.5f);
-    GameObject& ball = box(s, "ball", {1, 4}, {0.4f, 0.4f});
-    for (GameObject* go : {row.a, row.b, row.c, &ball})
-      go->addComponent<ContactLog>().out = &reports;
+    row.restOnGround(s, reports);
+    box(s, "ball", {1, 4}, {0.4f, 0.4f}).addComponent<ContactLog>().out = &reports;
   });
   t.frames(60);
   std::vector<std::string> hit;
@@ -168,12 +172,7 @@ TEST_F(RigidGroupTest, PartingKeepsEachPointsVelocityAndTheTouchingContacts) {
 TEST_F(RigidGroupTest, ATouchingContactIsNotReportedAgainWhenItsGroupParts) {
   std::vector<Report> reports;
   Row row;
-  start([&](Scene& s) {
-    ground(s);
-    row.build(s, 0.5f);
-    for (GameObject* go : {row.a, row.b, row.c})
-      go->addComponent<ContactLog>().out = &reports;
-  });
+  start([&](Scene& s) { row.restOnGround(s, reports); });
   t.frames(60);
   ASSERT_EQ(reports.size(), 3u);
   t->destroy(*row.bc);
