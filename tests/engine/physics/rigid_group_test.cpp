@@ -202,6 +202,13 @@ TEST_F(RigidGroupTest, AMemberLeavesItsGroupEveryWay) {
       {"c's body off", [](Row& r, Engine&) { body(*r.c).setEnabled(false); }, 2},
       {"c kinematic", [](Row& r, Engine&) { body(*r.c).setKinematic(true); }, 2, false},
       {"weld ab no longer rigid", [](Row& r, Engine&) { r.ab->setRigid(false); }, 2},
+      {"c moved under another object, in place",
+       [](Row& r, Engine&) {
+         GameObject& holder = r.a->scene()->createObject("holder");
+         holder.transform().setLocalPosition({3, 1, 0});
+         r.c->transform().setParent(&holder.transform(), true);
+       },
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
