@@ -3,7 +3,9 @@
 // bodies fall asleep); in "push" their wheels drive them against each other the whole time, so
 // every body stays awake. The engine and Box2D runs of a case alternate, round after round, and
 // the median of the rounds' ratios is printed as "ratio engine/box2d (CASE) = R": a busy machine
-// slows both sides of a round alike.
+// slows both sides of a round alike. In "CASE rigid" the engine's welds are rigid, as the game's
+// carts are, so each cart is one body, while the Box2D side still solves every weld: the ratio
+// shows what rigid welds save.
 
 #include <stdlib.h>
 
@@ -106,7 +108,7 @@ float cartFlip(int cart) {
 int awakeBodies(const b2World& w) {
   int n = 0;
   for (const b2Body* b = w.GetBodyList(); b; b = b->GetNext())
-    if (b->GetType() == b2_dynamicBody && b->IsAwake()) ++n;
+    if (b->GetType() == b2_dynamicBody && b->IsEnabled() && b->IsAwake()) ++n;
   return n;
 }
 
@@ -155,7 +157,7 @@ class WheelDrive : public ComponentT<WheelDrive> {
   }
 };
 
-void buildCarts(Scene& s, Case which) {
+void buildCarts(Scene& s, Case which, bool rigid) {
   GameObject& ground = s.createObject("ground");
   ground.transform().setLocalPosition({0, -0.5f, 0});
   ground.addComponent<BoxCollider2D>().setSize({40, 1});
@@ -181,9 +183,11 @@ void buildCarts(Scene& s, Case which) {
       go.addComponent<PieceBrain>();
       bodies.push_back(&rb);
     }
-    for (auto [a, b] : shape.welds)
-      bodies[static_cast<size_t>(a)]->gameObject().addComponent<FixedJoint2D>().setConnectedBody(
-          bodies[static_cast<size_t>(b)]);
+    for (auto [a, b] : shape.welds) {
+      auto& weld = bodies[static_cast<size_t>(a)]->gameObject().addComponent<FixedJoint2D>();
+      weld.setRigid(rigid);
+      weld.setConnectedBody(bodies[static_cast<size_t>(b)]);
+    }
   }
 }
 
@@ -196,14 +200,14 @@ std::filesystem::path makeTempDir() {
   return pattern;
 }
 
-Outcome runEngine(Case which, const std::filesystem::path& dir) {
+Outcome runEngine(Case which, bool rigid, const std::filesystem::path& dir) {
   EngineDef def;
   def.dataDir = dir / "data";
   def.contentDir = dir / "content";
   Engine engine(def);
   registerTimingSystems(engine);
   PhysicsWorld2D& world = engine.addSystem<PhysicsWorld2D>(engine);
-  engine.addScene(SceneDef{"carts", [which](Scene& s) { buildCarts(s, which); }});
+  engine.addScene(SceneDef{"carts", [which, rigid](Scene& s) { buildCarts(s, which, rigid); }});
   engine.loadSceneNow(0);
   // What a fight keeps running beside the physics: a repeating call, delayed calls and tweens.
   GameObject& decor = engine.activeScene().createObject("decor");
@@ -304,17 +308,17 @@ double median(std::vector<double> v) {
 
 // One iteration is a round: an engine run and a Box2D run, in turns first, so that neither
 // side always meets a warm or a cold machine. The reported time is the engine's.
-void BM_EngineVsBox2d(benchmark::State& state, Case which) {
+void BM_EngineVsBox2d(benchmark::State& state, Case which, bool rigid) {
   const std::filesystem::path dir = makeTempDir();
   std::vector<double> engineSeconds, box2dSeconds, ratios;
   Outcome e, b;
   for (auto _ : state) {
     if (ratios.size() % 2 == 0) {
-      e = runEngine(which, dir);
+      e = runEngine(which, rigid, dir);
       b = runBox2d(which);
     } else {
       b = runBox2d(which);
-      e = runEngine(which, dir);
+      e = runEngine(which, rigid, dir);
     }
     state.SetIterationTime(e.seconds);
     engineSeconds.push_back(e.seconds);
@@ -328,7 +332,7 @@ void BM_EngineVsBox2d(benchmark::State& state, Case which) {
   state.counters["awake_engine"] = e.awake;
   state.counters["awake_box2d"] = b.awake;
   state.counters["damage"] = e.damage;
-  state.SetLabel(caseName(which));
+  state.SetLabel(std::string(caseName(which)) + (rigid ? " rigid" : ""));
 }
 
 // Keeps each case's median ratio as the runs are printed.
@@ -354,12 +358,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace ink
 
 int main(int argc, char** argv) {
-  for (ink::Case c : {ink::Case::Collide, ink::Case::Push})
-    benchmark::RegisterBenchmark((std::string("BM_EngineVsBox2d/") + ink::caseName(c)).c_str(),
-                                 ink::BM_EngineVsBox2d, c)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(ink::kRounds);
+  for (bool rigid : {false, true})
+    for (ink::Case c : {ink::Case::Collide, ink::Case::Push})
+      benchmark::RegisterBenchmark(
+          (std::string("BM_EngineVsBox2d/") + ink::caseName(c) + (rigid ? "_rigid" : "")).c_str(),
+          ink::BM_EngineVsBox2d, c, rigid)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(ink::kRounds);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   ink::RatioReporter reporter;

@@ -19,6 +19,9 @@ void Cart::AddPiece(Piece& p) {
 }
 
 void Cart::Activate() {
+  // The template's own welds hold as rigidly as drawn ones.
+  for (FixedJoint2D* j : gameObject().getComponentsInChildren<FixedJoint2D>(true))
+    j->setRigid(true);
   for (const Ref<Piece>& p : pieces)
     setKinematic(p.get(), false);
   if (!wheels.empty()) frontWheel = backWheel = wheels[0];

@@ -35,7 +35,8 @@ class Cart : public ComponentT<Cart> {
   Ref<Piece> backWheel;
   bool isBoss = false;
 
-  /// Sets every part loose, picks the front and back wheel and breaks wheels fixed to nothing.
+  /// Makes every weld of the cart rigid, sets every part loose, picks the front and back wheel
+  /// and breaks wheels fixed to nothing.
   void Activate();
   /// Appends a drawn piece and keeps it kinematic until the fight.
   void AddPiece(Piece& p);

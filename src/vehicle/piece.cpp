@@ -71,7 +71,10 @@ void Piece::Join(Piece& to) {
     return;
   }
   Rigidbody2D* other = to.rb ? to.rb.get() : to.gameObject().getComponent<Rigidbody2D>();
-  gameObject().addComponent<FixedJoint2D>().setConnectedBody(other);
+  // A drawn solid does not bend: the pieces move as one body until one breaks off.
+  FixedJoint2D& weld = gameObject().addComponent<FixedJoint2D>();
+  weld.setRigid(true);
+  weld.setConnectedBody(other);
 }
 
 void Piece::PunchScale(Vec3 punch, float duration) {

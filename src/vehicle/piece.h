@@ -48,7 +48,7 @@ class Piece : public ComponentT<Piece> {
   float baseHP = 100;
   Ref<Rigidbody2D> rb;
 
-  /// Welds this piece to `to` in their current relative pose; a poking weapon refuses.
+  /// Welds this piece rigidly to `to` in their current relative pose; a poking weapon refuses.
   void Join(Piece& to);
   /// One scale punch at a time: a call while one runs does nothing. `duration` in seconds.
   void PunchScale(Vec3 punch, float duration);

@@ -7,6 +7,7 @@
 #include "controller/game_controller.h"
 #include "engine/core/resources.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/game_layers.h"
 #include "game_fixture.h"
 #include "levels/level_manager.h"
 #include "vehicle/cart.h"
@@ -74,6 +75,23 @@ TEST(DrawnSolids, AStraightBeamOfTwelvePiecesHoldsLevel) {
     }
     EXPECT_LT(worst, 0.05f * beam.length) << "over 10 s, of a beam " << beam.length << " long";
   }
+}
+
+// A piece that breaks leaves the solid: what it held up falls away, each part on its own, while
+// what still holds to the seat stays level.
+TEST(DrawnSolids, ABrokenPieceLetsTheRestOfTheBeamFall) {
+  VehicleWorld v;
+  Beam beam(v, 12, 0.6f);
+  v.frames(30);
+  Piece& broken = *beam.pieces[5];
+  broken.Hit(broken.hp + 1);
+  const float heightAtBreak = broken.rb->position().y;
+  v.frames(60);
+  EXPECT_EQ(broken.gameObject().layer(), GameLayers::DeadParts);
+  EXPECT_LT(broken.rb->position().y, heightAtBreak - 1) << "it falls on its own";
+  EXPECT_NEAR(beam.pieces[4]->rb->position().y, beam.rest.y, 0.01f) << "still held to the seat";
+  EXPECT_GT(beam.sag(), 1) << "the tip went down with the far part";
+  EXPECT_NE(beam.pieces[6]->rb->group(), beam.pieces[4]->rb->group());
 }
 
 // A drawing that spends all the ink is heavy, and the wheels slide on the floor with a grip

@@ -117,9 +117,20 @@ void Collider2D::destroyFixtures(b2Body& body) {
   live_.value.fixtures.clear();
 }
 
+void Collider2D::moveFixtures(b2Body& from, b2Body& to, const b2Transform& fromTo) {
+  const Affine2D& was = live_.value.built;
+  Affine2D map;
+  map.x = toVec2(b2Mul(fromTo.q, toB2(was.x)));
+  map.y = toVec2(b2Mul(fromTo.q, toB2(was.y)));
+  map.origin = toVec2(b2Mul(fromTo, toB2(was.origin)));
+  destroyFixtures(from);
+  std::vector<Shape2D> shapes = shapesFor(map);
+  addFixtures(to, shapes);
+}
+
 b2Body* Collider2D::box2dBody() const {
   const Live& l = live_.value;
-  return l.rigidbody ? l.rigidbody->body() : l.ownBody;
+  return l.rigidbody ? l.rigidbody->simBody() : l.ownBody;
 }
 
 int Collider2D::layer() const {

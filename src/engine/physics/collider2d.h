@@ -11,6 +11,7 @@
 
 class b2Body;
 class b2Fixture;
+struct b2Transform;
 
 namespace ink {
 
@@ -48,6 +49,8 @@ class Collider2D : public Component {
   int layer() const;
   /// The body this collider belongs to; null when it stands alone on its own static body.
   Rigidbody2D* attachedRigidbody();
+  /// The same as it stands, bringing nothing in line first (safe inside the physics step).
+  Rigidbody2D* rigidbodyNow() const { return live_.value.rigidbody; }
   /// True when a world point (metres) lies inside one of the collider's shapes.
   bool overlapPoint(const Vec2& point) const;
   /// The Box2D fixtures that make the collider now; empty while it is not in the world.
@@ -84,6 +87,9 @@ class Collider2D : public Component {
   /// same kinds are edited in place, so touching contacts carry on.
   void reshape(b2Body& body, bool always);
   void destroyFixtures(b2Body& body);
+  /// Makes the fixtures again on `to`, where `fromTo` maps the frame of `from` (metres): the
+  /// shapes stay where they are, whatever the transform says by now.
+  void moveFixtures(b2Body& from, b2Body& to, const b2Transform& fromTo);
   /// The shapes under a map into the body; remembers the map.
   std::vector<Shape2D> shapesFor(const Affine2D& toBody);
   void addFixtures(b2Body& body, std::vector<Shape2D>& shapes);

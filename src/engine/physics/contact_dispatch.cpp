@@ -23,7 +23,7 @@ struct Side {
   b2Vec2 velocity;
 
   Side(b2Fixture& f, const b2Vec2& v)
-      : collider(colliderOf(f)), body(rigidbodyOf(*f.GetBody())), velocity(v) {
+      : collider(colliderOf(f)), body(collider ? collider->rigidbodyNow() : nullptr), velocity(v) {
     hadBody = body.get() != nullptr;
   }
   // Still there and not on its way out.
@@ -51,19 +51,40 @@ void callReceivers(const Side& self, const Side& other, Fn&& fn) {
     callOn(self.body->gameObject());
 }
 
+// The velocity of the fixture's own body: in a rigid group, that of the member's centre.
+b2Vec2 velocityOf(b2Fixture& f) {
+  const Collider2D* c = colliderOf(f);
+  const Rigidbody2D* rb = c ? c->rigidbodyNow() : nullptr;
+  return rb ? toB2(rb->velocity()) : f.GetBody()->GetLinearVelocity();
+}
+
 }  // namespace
 
+void ContactDispatch::carryOver(Collider2D* a, Collider2D* b) {
+  const std::pair<Collider2D*, Collider2D*> key = std::minmax(a, b);
+  if (std::find(carried_.begin(), carried_.end(), key) == carried_.end()) carried_.push_back(key);
+}
+
 void ContactDispatch::BeginContact(b2Contact* contact) {
+  b2Fixture* fa = contact->GetFixtureA();
+  b2Fixture* fb = contact->GetFixtureB();
+  if (!carried_.empty()) {
+    Collider2D* ca = colliderOf(*fa);
+    Collider2D* cb = colliderOf(*fb);
+    const std::pair<Collider2D*, Collider2D*> key = std::minmax(ca, cb);
+    if (std::find(carried_.begin(), carried_.end(), key) != carried_.end()) return;
+  }
   ContactBegin& b = begins_.emplace_back();
-  b.fixtureA = contact->GetFixtureA();
-  b.fixtureB = contact->GetFixtureB();
-  b.velocityA = b.fixtureA->GetBody()->GetLinearVelocity();
-  b.velocityB = b.fixtureB->GetBody()->GetLinearVelocity();
+  b.fixtureA = fa;
+  b.fixtureB = fb;
+  b.velocityA = velocityOf(*fa);
+  b.velocityB = velocityOf(*fb);
   b.pointCount = contact->GetManifold()->pointCount;
   if (b.pointCount > 0) contact->GetWorldManifold(&b.manifold);
 }
 
 void ContactDispatch::dispatch() {
+  carried_.clear();
   if (begins_.empty()) return;
   dispatching_.swap(begins_);
   begins_.clear();

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include <box2d/b2_collision.h>
 #include <box2d/b2_world_callbacks.h>
 
 namespace ink {
+
+class Collider2D;
 
 /// A contact that began during a step, as Box2D reported it.
 struct ContactBegin {
@@ -30,9 +33,14 @@ class ContactDispatch final : public b2ContactListener {
   /// Delivers the begins recorded since the last call.
   void dispatch();
 
+  /// The two colliders touch now and their fixtures are about to be made again on other
+  /// bodies: the begin Box2D reports for them in the next step is not news.
+  void carryOver(Collider2D* a, Collider2D* b);
+
  private:
   std::vector<ContactBegin> begins_;
-  std::vector<ContactBegin> dispatching_;  // reused between steps
+  std::vector<std::pair<Collider2D*, Collider2D*>> carried_;  // cleared after each dispatch
+  std::vector<ContactBegin> dispatching_;                     // reused between steps
 };
 
 }  // namespace ink

@@ -10,7 +10,7 @@ namespace ink {
 
 FixedJoint2D::~FixedJoint2D() {
   Live& l = live_.value;
-  if (l.world && (l.joint || l.pending)) l.world->forgetJoint(*this);
+  if (l.world && (l.holds || l.pending)) l.world->forgetJoint(*this);
 }
 
 void FixedJoint2D::setConnectedBody(Rigidbody2D* body) {
@@ -21,6 +21,12 @@ void FixedJoint2D::setConnectedBody(Rigidbody2D* body) {
 void FixedJoint2D::setEnableCollision(bool enable) {
   if (enableCollision_ == enable) return;
   enableCollision_ = enable;
+  rebuild();
+}
+
+void FixedJoint2D::setRigid(bool rigid) {
+  if (rigid_ == rigid) return;
+  rigid_ = rigid;
   rebuild();
 }
 
@@ -47,8 +53,8 @@ void FixedJoint2D::onDestroy() {
 }
 
 void FixedJoint2D::describe(Fields<FixedJoint2D>& f) {
-  f("connectedBody", &FixedJoint2D::connectedBody_)("enableCollision",
-                                                    &FixedJoint2D::enableCollision_);
+  f("connectedBody", &FixedJoint2D::connectedBody_)(
+      "enableCollision", &FixedJoint2D::enableCollision_)("rigid", &FixedJoint2D::rigid_);
 }
 
 template class ComponentT<FixedJoint2D>;

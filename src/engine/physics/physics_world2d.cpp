@@ -16,6 +16,7 @@
 #include "engine/physics/diagnostics.h"
 #include "engine/physics/fixed_joint2d.h"
 #include "engine/physics/pose_sync.h"
+#include "engine/physics/rigid_group.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/physics/world_queries.h"
 
@@ -30,18 +31,26 @@ constexpr float kMaxRayLength = 1e5f;
 // Box2D takes a body's joints and fixtures with it; their components must let go of them.
 class PhysicsWorld2D::Relay final : public b2DestructionListener {
  public:
+  explicit Relay(PhysicsWorld2D& world) : world_(world) {}
   void SayGoodbye(b2Joint* joint) override {
-    if (FixedJoint2D* j = fixedJointOf(*joint)) j->live_.value.joint = nullptr;
+    // The world takes its joints off bodies before they go; this is the safety net.
+    if (FixedJoint2D* j = fixedJointOf(*joint)) {
+      j->live_.value.joint = nullptr;
+      world_.groupsChanged();
+    }
   }
   void SayGoodbye(b2Fixture* fixture) override {
     if (Collider2D* c = colliderOf(*fixture)) std::erase(c->live_.value.fixtures, fixture);
   }
+
+ private:
+  PhysicsWorld2D& world_;
 };
 
 PhysicsWorld2D::PhysicsWorld2D(Engine& engine, const PhysicsWorldDef& def)
     : engine_(engine),
       def_(def),
-      relay_(std::make_unique<Relay>()),
+      relay_(std::make_unique<Relay>(*this)),
       world_(std::make_unique<b2World>(toB2(def.gravity))),
       poses_(std::make_unique<PoseSync>()) {
   world_->SetContactListener(&contacts_);
@@ -54,6 +63,8 @@ PhysicsWorld2D::~PhysicsWorld2D() {
   // cut loose rather than reach into a dead world later.
   for (b2Joint* j = world_->GetJointList(); j; j = j->GetNext())
     if (FixedJoint2D* fj = fixedJointOf(*j)) fj->live_.value = {};
+  for (FixedJoint2D* j : welds_)
+    j->live_.value = {};
   for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
       if (Collider2D* c = colliderOf(*f)) c->live_.value = {};
@@ -128,24 +139,35 @@ void PhysicsWorld2D::addBody(Rigidbody2D& rb) {
   l.body = world_->CreateBody(&d);
   rb.resetMassData();
   enableBody(rb);
+  groupsChanged();
   // Colliders below that stood alone or joined a body further up now belong here.
   for (Collider2D* c : rb.gameObject().getComponentsInChildren<Collider2D>())
     if (c->live_.value.world) queueCollider(*c);
 }
 
 void PhysicsWorld2D::enableBody(Rigidbody2D& rb) {
-  rb.live_.value.body->SetEnabled(true);
+  // A member's own body stays off; the group moves for it until it leaves.
+  if (!rb.live_.value.group) rb.live_.value.body->SetEnabled(true);
   poses_->add(rb);
+  groupsChanged();
 }
 
 void PhysicsWorld2D::disableBody(Rigidbody2D& rb) {
   rb.live_.value.body->SetEnabled(false);
   poses_->remove(rb);
+  groupsChanged();
 }
 
 void PhysicsWorld2D::destroyBody(Rigidbody2D& rb) {
   Rigidbody2D::Live& l = rb.live_.value;
   if (!l.body) return;
+  // Welds to it stop holding now; Box2D would only take those on its own body along.
+  for (size_t i = welds_.size(); i-- > 0;) {
+    const FixedJoint2D::Live& w = welds_[i]->live_.value;
+    if (w.a == &rb || w.b == &rb) destroyJoint(*welds_[i]);
+  }
+  if (l.group) leaveGroup(rb, true);
+  groupsChanged();
   poses_->remove(rb);
   wakeTouching(*l.body);
   // Colliders that outlive the body find a new home at the next sync.
@@ -202,7 +224,7 @@ void PhysicsWorld2D::attachCollider(Collider2D& c, Rigidbody2D* rb) {
   Collider2D::Live& l = c.live_.value;
   if (rb) {
     l.rigidbody = rb;
-    b2Body& body = *rb->body();
+    b2Body& body = *rb->simBody();
     c.buildFixtures(body);
     rb->live_.value.colliders.push_back(&c);
     if (&c.gameObject() != &rb->gameObject()) poses_->addCompound(c);
@@ -265,9 +287,80 @@ void PhysicsWorld2D::queueJoint(FixedJoint2D& j) {
 
 void PhysicsWorld2D::destroyJoint(FixedJoint2D& j) {
   FixedJoint2D::Live& l = j.live_.value;
-  if (!l.joint) return;
-  world_->DestroyJoint(l.joint);  // wakes both bodies
+  if (!l.holds) return;
+  unbindWeld(j);
+  groupsChanged();
+  // Swap-remove: the list has no order to keep.
+  FixedJoint2D* last = welds_.back();
+  welds_[static_cast<size_t>(l.slot)] = last;
+  last->live_.value.slot = l.slot;
+  welds_.pop_back();
+  l.slot = -1;
+  l.holds = false;
+  l.a = l.b = nullptr;
+}
+
+void PhysicsWorld2D::unbindWeld(FixedJoint2D& j) {
+  FixedJoint2D::Live& l = j.live_.value;
+  if (l.joint) world_->DestroyJoint(l.joint);  // wakes both bodies
   l.joint = nullptr;
+  l.merged = false;
+}
+
+void PhysicsWorld2D::unbindWeldsOf(const Rigidbody2D& rb) {
+  for (FixedJoint2D* j : welds_) {
+    const FixedJoint2D::Live& l = j->live_.value;
+    if (l.a == &rb || l.b == &rb) unbindWeld(*j);
+  }
+}
+
+void PhysicsWorld2D::makeWeld(FixedJoint2D& j, Rigidbody2D& a, Rigidbody2D& b) {
+  FixedJoint2D::Live& l = j.live_.value;
+  const Pose2D pa = a.simPose(), pb = b.simPose();
+  const b2Transform xa(pa.position, b2Rot(pa.angle)), xb(pb.position, b2Rot(pb.angle));
+  const b2Vec2 anchor = 0.5f * (a.simCenter() + b.simCenter());
+  l.a = &a;
+  l.b = &b;
+  l.anchorA = b2MulT(xa, anchor);
+  l.anchorB = b2MulT(xb, anchor);
+  l.referenceAngle = pb.angle - pa.angle;
+  l.holds = true;
+  l.slot = static_cast<int>(welds_.size());
+  welds_.push_back(&j);
+  if (j.rigid_) {
+    groupsChanged();  // the regrouping binds it, merged or not
+  } else {
+    bindWeld(j);
+  }
+}
+
+void PhysicsWorld2D::bindWeld(FixedJoint2D& j) {
+  FixedJoint2D::Live& l = j.live_.value;
+  if (l.joint || l.merged) return;
+  b2Body* sa = l.a->simBody();
+  b2Body* sb = l.b->simBody();
+  if (sa == sb) {
+    l.merged = true;
+    return;
+  }
+  // The weld's frame, carried onto the group bodies where its ends are members.
+  const auto onSim = [](const Rigidbody2D& rb, const b2Vec2& p) {
+    const Rigidbody2D::Live& r = rb.live_.value;
+    return r.group ? b2Mul(r.inGroup, p) : p;
+  };
+  const auto angleOnSim = [](const Rigidbody2D& rb) {
+    const Rigidbody2D::Live& r = rb.live_.value;
+    return r.group ? r.inGroupAngle : 0.0f;
+  };
+  b2WeldJointDef d;
+  d.bodyA = sa;
+  d.bodyB = sb;
+  d.localAnchorA = onSim(*l.a, l.anchorA);
+  d.localAnchorB = onSim(*l.b, l.anchorB);
+  d.referenceAngle = l.referenceAngle + angleOnSim(*l.b) - angleOnSim(*l.a);
+  d.collideConnected = j.enableCollision_;
+  d.userData.pointer = userData(j);
+  l.joint = world_->CreateJoint(&d);
 }
 
 void PhysicsWorld2D::forgetJoint(FixedJoint2D& j) {
@@ -282,7 +375,7 @@ void PhysicsWorld2D::settleJoints() {
   for (FixedJoint2D* j : batch) {
     FixedJoint2D::Live& l = j->live_.value;
     l.pending = false;
-    if (!l.world || l.joint || isDoomed(*j) || !j->isActiveAndEnabled()) continue;
+    if (!l.world || l.holds || isDoomed(*j) || !j->isActiveAndEnabled()) continue;
     auto report = [&](const std::string& what) {
       if (l.reported) return;
       l.reported = true;
@@ -303,13 +396,7 @@ void PhysicsWorld2D::settleJoints() {
       queueJoint(*j);  // a body not enabled yet; try again next time
       continue;
     }
-    b2Body* a = own->body();
-    b2Body* b = other->body();
-    b2WeldJointDef d;
-    d.Initialize(a, b, 0.5f * (a->GetWorldCenter() + b->GetWorldCenter()));
-    d.collideConnected = j->enableCollision_;
-    d.userData.pointer = userData(*j);
-    l.joint = world_->CreateJoint(&d);
+    makeWeld(*j, *own, *other);
   }
 }
 
@@ -317,11 +404,8 @@ void PhysicsWorld2D::settleJoints() {
 // Stepping
 
 void PhysicsWorld2D::dropDoomed() {
-  for (b2Joint* bj = world_->GetJointList(); bj;) {
-    b2Joint* next = bj->GetNext();
-    if (FixedJoint2D* j = fixedJointOf(*bj); j && isDoomed(*j)) destroyJoint(*j);
-    bj = next;
-  }
+  for (size_t i = welds_.size(); i-- > 0;)
+    if (isDoomed(*welds_[i])) destroyJoint(*welds_[i]);
   doomedBodies_.clear();
   doomedColliders_.clear();
   for (Rigidbody2D* rb : poses_->bodies()) {
@@ -343,9 +427,12 @@ void PhysicsWorld2D::dropDoomed() {
 
 void PhysicsWorld2D::syncTransforms() {
   dropDoomed();
+  // Parts first: a member moved by hand as its weld goes moves alone.
+  regroup();
   poses_->pull();
   settleColliders();
   settleJoints();
+  regroup();
 }
 
 void PhysicsWorld2D::fixedStep() {
@@ -367,7 +454,16 @@ std::vector<const Rigidbody2D*> PhysicsWorld2D::nonFiniteBodies() const {
   std::vector<const Rigidbody2D*> out;
   for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
     const b2Vec2 p = b->GetPosition();
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) out.push_back(rigidbodyOf(*b));
+    if (std::isfinite(p.x) && std::isfinite(p.y)) continue;
+    const Rigidbody2D* rb = rigidbodyOf(*b);
+    if (rb && rb->live_.value.group) continue;  // switched off; its group speaks for it
+    const auto g = std::find_if(groups_.begin(), groups_.end(),
+                                [b](const std::unique_ptr<RigidGroup>& x) { return x->body == b; });
+    if (!rb && g != groups_.end()) {
+      out.insert(out.end(), (*g)->members.begin(), (*g)->members.end());
+    } else {
+      out.push_back(rb);
+    }
   }
   return out;
 }

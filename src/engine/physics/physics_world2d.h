@@ -13,6 +13,7 @@
 #include "engine/physics/raycast_hit2d.h"
 #include "engine/physics/world_callbacks.h"
 
+class b2Body;
 class b2World;
 
 namespace ink {
@@ -22,6 +23,7 @@ class Component;
 class Engine;
 class FixedJoint2D;
 class Rigidbody2D;
+struct RigidGroup;
 
 /// Settings of a physics world.
 struct PhysicsWorldDef {
@@ -36,7 +38,9 @@ struct PhysicsWorldDef {
 /// physics components whose removal was asked for leave the world, bodies whose transforms
 /// game code moved are teleported there and pending colliders and joints are attached; after
 /// it, moving bodies write their pose back to their transforms and contact begins go to the
-/// components of both sides. Register one per engine with engine.addSystem<PhysicsWorld2D>(engine).
+/// components of both sides. Dynamic bodies joined by rigid welds are simulated as one body
+/// per connected set (see RigidGroup), formed again whenever a rigid weld or a member comes or
+/// goes. Register one per engine with engine.addSystem<PhysicsWorld2D>(engine).
 class PhysicsWorld2D final : public EngineSystem {
  public:
   explicit PhysicsWorld2D(Engine& engine, const PhysicsWorldDef& def = {});
@@ -67,6 +71,9 @@ class PhysicsWorld2D final : public EngineSystem {
   /// stands for a body that belongs to no Rigidbody2D (the static holder of plain colliders).
   /// Unlike the queries above it brings nothing in line first, so that looking changes nothing.
   std::vector<const Rigidbody2D*> nonFiniteBodies() const;
+
+  /// The rigid groups now (as of the last sync).
+  const std::vector<std::unique_ptr<RigidGroup>>& groups() const { return groups_; }
 
   /// Brings bodies, shapes and welds in line with the scene now. Runs before every step and
   /// every query; call it after changing things when reading the Box2D world directly.
@@ -105,9 +112,29 @@ class PhysicsWorld2D final : public EngineSystem {
 
   // Joints.
   void queueJoint(FixedJoint2D& j);
+  /// The weld stops holding.
   void destroyJoint(FixedJoint2D& j);
   void forgetJoint(FixedJoint2D& j);
   void settleJoints();
+  /// Takes the weld's frame from the two bodies as they are; it holds from now on.
+  void makeWeld(FixedJoint2D& j, Rigidbody2D& a, Rigidbody2D& b);
+  /// Puts a holding weld on the Box2D bodies that simulate its two ends now.
+  void bindWeld(FixedJoint2D& j);
+  void unbindWeld(FixedJoint2D& j);
+  void unbindWeldsOf(const Rigidbody2D& rb);
+
+  // Rigid groups.
+  void groupsChanged() { groupsDirty_ = true; }
+  /// Forms the groups the rigid welds make now and parts those they no longer make.
+  void regroup();
+  /// Merges standalone dynamic bodies into one group; momentum is kept.
+  void formGroup(const std::vector<Rigidbody2D*>& members);
+  /// Puts a member back on its own body, each point keeping its velocity. `settle` recomputes
+  /// what is left of the group; a group left empty goes.
+  void leaveGroup(Rigidbody2D& rb, bool settle);
+  void resetGroupMass(RigidGroup& g);
+  /// The pairs touching on the body go on touching when its fixtures are made again.
+  void keepContacts(b2Body& body);
 
   /// Takes out of the world, now, what is to be destroyed at the end of the frame.
   void dropDoomed();
@@ -129,6 +156,9 @@ class PhysicsWorld2D final : public EngineSystem {
 
   std::vector<Collider2D*> pendingColliders_;
   std::vector<FixedJoint2D*> pendingJoints_;
+  std::vector<FixedJoint2D*> welds_;  // holding welds
+  std::vector<std::unique_ptr<RigidGroup>> groups_;
+  bool groupsDirty_ = false;
   // Reused by dropDoomed between steps.
   std::vector<Rigidbody2D*> doomedBodies_;
   std::vector<Collider2D*> doomedColliders_;

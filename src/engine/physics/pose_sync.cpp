@@ -95,10 +95,18 @@ void PhysicsWorld2D::PoseSync::teleport(Rigidbody2D& rb) {
   Transform& t = rb.transform();
   const Pose2D pose = l.link.read(t);
   l.link.stamp = t.stamp();
-  l.body->SetTransform(pose.position, pose.angle);
-  wakeTouching(*l.body);
+  b2Body& body = *rb.simBody();
+  if (l.group) {
+    // A member put somewhere takes its group along, the others keeping their places on it.
+    const b2Transform want(pose.position, b2Rot(pose.angle));
+    const b2Transform back = b2MulT(l.inGroup, b2Transform(b2Vec2(0, 0), b2Rot(0)));
+    body.SetTransform(b2Mul(want, back.p), pose.angle - l.inGroupAngle);
+  } else {
+    body.SetTransform(pose.position, pose.angle);
+  }
+  wakeTouching(body);
   for (Collider2D* c : l.colliders)
-    c->reshape(*l.body, false);
+    c->reshape(body, false);
 }
 
 void PhysicsWorld2D::PoseSync::pull() {
@@ -120,7 +128,7 @@ void PhysicsWorld2D::PoseSync::pull() {
     const uint64_t rel = c->transform().stampBelow(l.rigidbody->transform());
     if (rel == l.relStamp) continue;
     l.relStamp = rel;
-    c->reshape(*l.rigidbody->body(), false);
+    c->reshape(*l.rigidbody->simBody(), false);
   }
 }
 
@@ -128,10 +136,9 @@ void PhysicsWorld2D::PoseSync::push() {
   for (Rigidbody2D* rb : bodies_) {
     if (!rb) continue;
     Rigidbody2D::Live& l = rb->live_.value;
-    const b2Body* b = l.body;
-    if (b->GetType() == b2_staticBody) continue;
+    if (rb->simBody()->GetType() == b2_staticBody) continue;
     Transform& t = rb->transform();
-    const Pose2D pose{b->GetPosition(), b->GetAngle()};
+    const Pose2D pose = rb->simPose();
     if (pose.position == l.link.last.position && pose.angle == l.link.last.angle) {
       // Unmoved (asleep, say), unless a parent body's write-back just carried the transform
       // along: then it is put back where its body is.

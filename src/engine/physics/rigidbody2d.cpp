@@ -3,13 +3,16 @@
 #include <cmath>
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
 
 #include "engine/core/engine.h"
 #include "engine/core/fields.h"
 #include "engine/physics/b2_convert.h"
 #include "engine/physics/box2d_links.h"
+#include "engine/physics/collider2d.h"
 #include "engine/physics/diagnostics.h"
 #include "engine/physics/physics_world2d.h"
+#include "engine/physics/rigid_group.h"
 
 namespace ink {
 
@@ -45,6 +48,23 @@ b2BodyDef Rigidbody2D::bodyDef(const Pose2D& pose) const {
   return d;
 }
 
+b2Body* Rigidbody2D::simBody() const {
+  const Live& l = live_.value;
+  return l.group ? l.group->body : l.body;
+}
+
+Pose2D Rigidbody2D::simPose() const {
+  const Live& l = live_.value;
+  if (!l.group) return {l.body->GetPosition(), l.body->GetAngle()};
+  const b2Body& g = *l.group->body;
+  return {b2Mul(g.GetTransform(), l.inGroup.p), g.GetAngle() + l.inGroupAngle};
+}
+
+b2Vec2 Rigidbody2D::simCenter() const {
+  const Live& l = live_.value;
+  return l.group ? b2Mul(l.group->body->GetTransform(), l.groupCenter) : l.body->GetWorldCenter();
+}
+
 void Rigidbody2D::onEnable() {
   Live& l = live_.value;
   if (!l.world && !(l.world = findWorldFor(*this))) return;
@@ -73,6 +93,7 @@ void Rigidbody2D::setBodyType(BodyType2D type) {
     if (b->GetType() == toB2(type)) return;
     b->SetType(toB2(type));
     resetMassData();
+    live_.value.world->groupsChanged();
   }
 }
 
@@ -132,12 +153,17 @@ void Rigidbody2D::setContinuous(bool continuous) {
 }
 
 Vec2 Rigidbody2D::velocity() const {
+  if (live_.value.group) return toVec2(simBody()->GetLinearVelocityFromWorldPoint(simCenter()));
   const b2Body* b = body();
   return b ? toVec2(b->GetLinearVelocity()) : velocity_;
 }
 
 void Rigidbody2D::setVelocity(const Vec2& metresPerSecond) {
-  if (b2Body* b = body()) {
+  if (live_.value.group) {
+    // The whole group shifts so that this body's centre moves as asked.
+    b2Body* g = simBody();
+    g->SetLinearVelocity(g->GetLinearVelocity() + toB2(metresPerSecond - velocity()));
+  } else if (b2Body* b = body()) {
     b->SetLinearVelocity(toB2(metresPerSecond));
   } else {
     velocity_ = metresPerSecond;
@@ -145,12 +171,12 @@ void Rigidbody2D::setVelocity(const Vec2& metresPerSecond) {
 }
 
 float Rigidbody2D::angularVelocity() const {
-  const b2Body* b = body();
+  const b2Body* b = simBody();
   return b ? b->GetAngularVelocity() * kRadToDeg : angularVelocity_;
 }
 
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
-  if (b2Body* b = body()) {
+  if (b2Body* b = simBody()) {
     b->SetAngularVelocity(degreesPerSecond * kDegToRad);
   } else {
     angularVelocity_ = degreesPerSecond;
@@ -158,34 +184,35 @@ void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
 }
 
 Vec2 Rigidbody2D::position() const {
-  if (const b2Body* b = body()) return toVec2(b->GetPosition());
+  if (body()) return toVec2(simPose().position);
   const Vec3 p = transform().position();
   return {p.x, p.y};
 }
 
 float Rigidbody2D::rotation() const {
-  if (const b2Body* b = body()) return b->GetAngle() * kRadToDeg;
+  if (body()) return simPose().angle * kRadToDeg;
   PoseLink link;
   return link.read(transform()).angle * kRadToDeg;
 }
 
 Vec2 Rigidbody2D::worldCenterOfMass() const {
-  const b2Body* b = body();
-  return b ? toVec2(b->GetWorldCenter()) : position();
+  return body() ? toVec2(simCenter()) : position();
 }
 
 void Rigidbody2D::addForce(const Vec2& force, ForceMode mode) {
-  b2Body* b = body();
+  b2Body* b = simBody();
   if (!b) return;
+  // At this body's own centre, which in a group is off the group's.
+  const b2Vec2 at = simCenter();
   if (mode == ForceMode::Force) {
-    b->ApplyForceToCenter(toB2(force), true);
+    b->ApplyForce(toB2(force), at, true);
   } else {
-    b->ApplyLinearImpulseToCenter(toB2(force), true);
+    b->ApplyLinearImpulse(toB2(force), at, true);
   }
 }
 
 void Rigidbody2D::addTorque(float torque, ForceMode mode) {
-  b2Body* b = body();
+  b2Body* b = simBody();
   if (!b) return;
   if (mode == ForceMode::Force) {
     b->ApplyTorque(torque, true);
@@ -195,20 +222,55 @@ void Rigidbody2D::addTorque(float torque, ForceMode mode) {
 }
 
 bool Rigidbody2D::isAwake() const {
-  return body() && body()->IsAwake();
+  return body() && simBody()->IsAwake();
 }
 
 void Rigidbody2D::wakeUp() {
-  if (b2Body* b = body()) b->SetAwake(true);
+  if (b2Body* b = simBody()) b->SetAwake(true);
 }
 
 void Rigidbody2D::resetMassData() {
+  Live& l = live_.value;
+  if (l.group) {
+    l.world->resetGroupMass(*l.group);
+    return;
+  }
   b2Body* b = body();
   if (!b || b->GetType() != b2_dynamicBody) return;
   // Densities give the shape of the mass; its amount is ours.
   b->ResetMassData();
   b2MassData md;
   b->GetMassData(&md);
+  md = scaledMass(md);
+  b->SetMassData(&md);
+}
+
+b2MassData Rigidbody2D::massInGroup() {
+  Live& l = live_.value;
+  b2MassData shapes{0, b2Vec2(0, 0), 0};
+  for (const Collider2D* c : l.colliders)
+    for (const b2Fixture* f : c->fixtures()) {
+      if (f->GetDensity() == 0) continue;
+      b2MassData md;
+      f->GetMassData(&md);
+      shapes.mass += md.mass;
+      shapes.center += md.mass * md.center;
+      shapes.I += md.I;
+    }
+  if (shapes.mass > 0) {
+    shapes.center *= 1.0f / shapes.mass;
+  } else {
+    // No shapes: the mass sits at the origin, as Box2D puts it.
+    shapes.mass = 1;
+    shapes.center = l.inGroup.p;
+    shapes.I = b2Dot(shapes.center, shapes.center);
+  }
+  const b2MassData md = scaledMass(shapes);
+  l.groupCenter = md.center;
+  return md;
+}
+
+b2MassData Rigidbody2D::scaledMass(b2MassData md) {
   const float offset2 = b2Dot(md.center, md.center);
   float central = md.mass > 0 ? (md.I - md.mass * offset2) * (mass_ / md.mass) : 0.0f;
   if (inertia_ > 0 && std::isfinite(inertia_)) {
@@ -222,7 +284,7 @@ void Rigidbody2D::resetMassData() {
   }
   md.mass = mass_;
   md.I = central + mass_ * offset2;
-  b->SetMassData(&md);
+  return md;
 }
 
 template class ComponentT<Rigidbody2D>;

@@ -9,18 +9,23 @@
 
 class b2Body;
 struct b2BodyDef;
+struct b2MassData;
 
 namespace ink {
 
 class Collider2D;
 class PhysicsWorld2D;
+struct RigidGroup;
 
 /// A simulated body. Colliders on its object and below it (down to the next body) make its
 /// shape. The mass is set here, not derived from the colliders: their densities only spread it
 /// out, which sets the inertia unless an inertia of its own is given. The Box2D body exists from
 /// the first time the component is enabled until its removal (or its object's) is asked for: it
 /// leaves the world before the next step, not at the end of the frame. While its object is inactive
-/// the body is switched off.
+/// the body is switched off. Welded rigidly to other dynamic bodies it moves with them as one
+/// (see RigidGroup): everything below still answers for this body alone (its pose, the
+/// velocity of its centre of mass, its mass), forces act at its own centre, and the group
+/// moves with the drag, gravity scale and rotation settings of its first member.
 class Rigidbody2D : public ComponentT<Rigidbody2D> {
  public:
   static constexpr const char* kTypeName = "Rigidbody2D";
@@ -85,8 +90,11 @@ class Rigidbody2D : public ComponentT<Rigidbody2D> {
   /// or the body type changes; there is no need to call it by hand.
   void resetMassData();
 
-  /// The Box2D body, or null before the first enable.
+  /// The Box2D body, or null before the first enable. In a rigid group it is switched off and
+  /// the group's body moves for it.
   b2Body* body() const { return live_.value.body; }
+  /// The rigid group it moves with, or null.
+  const RigidGroup* group() const { return live_.value.group; }
   /// Colliders that currently make this body's shape.
   const std::vector<Collider2D*>& colliders() const { return live_.value.colliders; }
 
@@ -97,11 +105,24 @@ class Rigidbody2D : public ComponentT<Rigidbody2D> {
   void onHierarchyChanged() override;
 
  private:
+  friend class Collider2D;
   friend class PhysicsWorld2D;
 
   /// A Box2D body with this body's settings at a pose.
   b2BodyDef bodyDef(const Pose2D& pose) const;
   void release();
+  /// The Box2D body that simulates this one: its group's, else its own.
+  b2Body* simBody() const;
+  /// This body's pose as simulated.
+  Pose2D simPose() const;
+  /// World centre of mass as simulated, metres.
+  b2Vec2 simCenter() const;
+  /// Our mass spread as the shapes spread theirs: `shapes` holds their mass, centre and
+  /// inertia about the frame's origin; the result holds ours, in the same frame.
+  b2MassData scaledMass(b2MassData shapes);
+  /// The share of this member in its group's mass, in the group body's frame; remembers its
+  /// centre there.
+  b2MassData massInGroup();
 
   struct Live {
     PhysicsWorld2D* world = nullptr;
@@ -111,6 +132,13 @@ class Rigidbody2D : public ComponentT<Rigidbody2D> {
     int slot = -1;  // index in the world's synced bodies
     int depth = 0;  // ancestors above the object; parents write back first
     bool inertiaReported = false;
+    // In a rigid group: its body frame and centre of mass in the group body's frame; the
+    // angle kept apart so that turns add up past a full circle as Box2D's do.
+    RigidGroup* group = nullptr;
+    b2Transform inGroup{b2Vec2(0, 0), b2Rot(0)};
+    float inGroupAngle = 0;
+    b2Vec2 groupCenter{0, 0};
+    int mark = -1;  // scratch for the world's regrouping
   };
 
   BodyType2D bodyType_ = BodyType2D::Dynamic;
