@@ -59,12 +59,13 @@ GameObject& arenaCopy(Scene& scene, const std::string& name) {
 }
 
 Slider& inkGauge(Scene& scene, GameObject& parent) {
-  UiImage& track = addPanel(scene, "inkPot", parent, RectLayout::at({0, 1}, {520, 56}, {40, -200}),
-                            {0.12f, 0.16f, 0.3f, 0.85f});
+  UiImage& track = addCard(scene, "inkPot", parent, RectLayout::at({0, 1}, {520, 56}, {40, -200}),
+                           palette::kPanel, Shape::Pill);
   Slider& slider = track.gameObject().addComponent<Slider>();
   slider.setInteractable(false);
   GameObject& area = addUiObject(scene, "fill_area", track.gameObject(), RectLayout::stretch(6));
-  UiImage& fill = addPanel(scene, "fill", area, RectLayout::stretch(), {0.16f, 0.45f, 0.95f, 1});
+  UiImage& fill =
+      addCard(scene, "fill", area, RectLayout::stretch(), palette::kCalm, Shape::Rounded);
   fill.setRaycastTarget(false);
   slider.setFillRect(fill.gameObject().getComponent<RectTransform>());
   addText(scene, "InkText", track.gameObject(), RectLayout::stretch(), "墨水", 40, {1, 1, 1, 1});

@@ -1,5 +1,7 @@
-// Draws the game's interface pictures from code (rank icons, flags, coin, boss banner) and writes
-// them as small PNGs:  inkcart_art OUTPUT_FOLDER
+// Draws the game's interface pictures from code (rank icons, flags, coin, boss banner, the
+// buttons' face, shadow and icons) and writes them as small PNGs:  inkcart_art OUTPUT_FOLDER
+// With --scenery it draws the arenas' backdrop pictures (sky haze, hills, cloud, sun, ground):
+//   inkcart_art --scenery OUTPUT_FOLDER
 // With --icons it draws the desktop icon instead, one inkcart.png per size in SIZE/ folders:
 //   inkcart_art --icons OUTPUT_FOLDER
 // Shapes are signed distance fields, so every edge is antialiased at any size.
@@ -256,6 +258,227 @@ bool bossBanner(const std::filesystem::path& out) {
   return cv.save(out / "boss_banner.png");
 }
 
+// The rounded face every button, panel and pill shares, white so that the colour tints it: a
+// 40-pixel radius inside the 48-pixel border the game slices it by, lighter at the top and with
+// a darker lip along the bottom, so that a flat colour reads as a raised key.
+bool buttonFace(const std::filesystem::path& out) {
+  Canvas cv(96, 96);
+  constexpr float kRadius = 40.0f / 48;
+  cv.fill([](float x, float y) { return box(x, y, 0, 0, 1, 1, kRadius); },
+          [](float, float y) {
+            return mix(Rgba{0.8f, 0.8f, 0.8f, 1}, Rgba{1, 1, 1, 1}, y < -0.8f ? 0 : 1);
+          });
+  cv.fill([](float x, float y) { return box(x, y, 0, 0.1f, 1, 0.9f, kRadius * 0.9f); },
+          [](float, float y) {
+            return mix(Rgba{0.9f, 0.9f, 0.9f, 1}, Rgba{1, 1, 1, 1}, std::clamp(y, 0.0f, 1.0f));
+          });
+  return cv.save(out / "button.png");
+}
+
+// Dialogs and pills: the same rounded shape, flat.
+bool panelFace(const std::filesystem::path& out) {
+  Canvas cv(96, 96);
+  cv.fill([](float x, float y) { return box(x, y, 0, 0, 1, 1, 40.0f / 48); }, Rgba{1, 1, 1, 1});
+  return cv.save(out / "panel.png");
+}
+
+// A soft shadow for them: the rounded shape 16 pixels in from each side, blurred over 16 more.
+bool softShadow(const std::filesystem::path& out) {
+  Canvas cv(128, 128);
+  cv.fill([](float, float) { return -1.0f; },
+          [](float x, float y) {
+            const float d = box(x, y, 0, 0, 0.75f, 0.75f, 40.0f / 64);
+            const float t = std::clamp(0.5f - d / 0.5f, 0.0f, 1.0f);
+            return Rgba{0, 0, 0, t * t * (3 - 2 * t)};
+          });
+  return cv.save(out / "shadow.png");
+}
+
+// A point turned by an angle about the centre.
+void turn(float& x, float& y, float a) {
+  const float c = std::cos(a), s = std::sin(a);
+  const float rx = x * c - y * s;
+  y = x * s + y * c;
+  x = rx;
+}
+
+// The buttons' icons: white shapes (the caption's colour) with a faint shade below them, so that
+// they read on every button colour.
+bool icon(const std::filesystem::path& out, const std::string& name,
+          const std::function<float(float, float)>& sdf) {
+  Canvas cv(96, 96);
+  cv.fill([&](float x, float y) { return sdf(x, y + 0.06f) - 0.02f; }, Rgba{0, 0, 0, 0.22f});
+  cv.fill(sdf, Rgba{1, 1, 1, 1});
+  return cv.save(out / ("icon_" + name + ".png"));
+}
+
+bool icons(const std::filesystem::path& out) {
+  bool ok = true;
+  // Play (the fight): a rounded triangle pointing right.
+  ok = icon(out, "play",
+            [](float x, float y) { return polygon(x, y, 0.1f, 0, 0.38f, 3, kPi / 6) - 0.08f; }) &&
+       ok;
+  // Next: an arrow to the right.
+  ok = icon(out, "next",
+            [](float x, float y) {
+              return std::min(stroke(x, y, -0.7f, 0, 0.2f, 0, 0.26f),
+                              polygon(x, y, 0.3f, 0, 0.25f, 3, kPi / 6) - 0.06f);
+            }) &&
+       ok;
+  // Settings: a gear with eight teeth and a hole.
+  ok = icon(out, "gear",
+            [](float x, float y) {
+              float d = circle(x, y, 0, 0, 0.55f);
+              for (int i = 0; i < 8; ++i) {
+                float px = x, py = y;
+                turn(px, py, static_cast<float>(i) * kPi / 4);
+                d = std::min(d, box(px, py, 0, 0.62f, 0.14f, 0.2f, 0.05f));
+              }
+              return std::max(d, -circle(x, y, 0, 0, 0.24f));
+            }) &&
+       ok;
+  // A rewarded video: a film camera.
+  ok = icon(out, "video",
+            [](float x, float y) {
+              return std::min(box(x, y, -0.18f, 0, 0.5f, 0.36f, 0.12f),
+                              polygon(x, y, 0.52f, 0, 0.22f, 3, -kPi / 6) - 0.04f);
+            }) &&
+       ok;
+  // Close: a cross.
+  ok = icon(out, "close",
+            [](float x, float y) {
+              return std::min(stroke(x, y, -0.5f, -0.5f, 0.5f, 0.5f, 0.26f),
+                              stroke(x, y, -0.5f, 0.5f, 0.5f, -0.5f, 0.26f));
+            }) &&
+       ok;
+  // Again: a ring with a gap and an arrowhead at one end.
+  ok = icon(out, "restart",
+            [](float x, float y) {
+              float ring = std::fabs(circle(x, y, 0, 0, 0.5f)) - 0.12f;
+              if (x > 0 && y > 0 && y < x * 1.2f) ring = std::max(ring, 0.05f);
+              return std::min(ring, polygon(x, y, 0.5f, 0.12f, 0.2f, 3, kPi) - 0.04f);
+            }) &&
+       ok;
+  // Sound: a loudspeaker and two waves.
+  ok = icon(out, "sound",
+            [](float x, float y) {
+              float d = std::min(box(x, y, -0.55f, 0, 0.14f, 0.2f, 0.04f),
+                                 polygon(x, y, -0.38f, 0, 0.22f, 4, kPi / 4));
+              d = std::max(d, x - -0.1f);
+              for (float r : {0.35f, 0.62f}) {
+                float wave = std::fabs(circle(x, y, -0.2f, 0, r)) - 0.07f;
+                if (std::fabs(y) > (x + 0.2f) * 1.1f || x < -0.1f) wave = std::max(wave, 0.05f);
+                d = std::min(d, wave);
+              }
+              return d;
+            }) &&
+       ok;
+  // Music: a quaver.
+  ok = icon(out, "music",
+            [](float x, float y) {
+              const float head = circle(x * 0.85f, y, -0.2f, -0.45f, 0.22f);
+              const float stem = stroke(x, y, 0.0f, -0.45f, 0.0f, 0.62f, 0.12f);
+              const float flag = stroke(x, y, 0.0f, 0.6f, 0.42f, 0.3f, 0.14f);
+              return std::min({head, stem, flag});
+            }) &&
+       ok;
+  return ok;
+}
+
+// Backdrop pictures, white or grey so that each arena tints them with its own colours.
+// The sky haze: clear at the top, paler towards the horizon at the bottom.
+bool skyHaze(const std::filesystem::path& out) {
+  Canvas cv(8, 256);
+  cv.fill([](float, float) { return -1.0f; },
+          [](float, float y) {
+            const float t = std::clamp((1 - y) / 2, 0.0f, 1.0f);
+            return Rgba{1, 1, 1, 0.65f * t * t};
+          });
+  return cv.save(out / "sky_haze.png");
+}
+
+// A row of rounded hills that tiles side by side (whole waves across the width), solid to the
+// bottom edge, lighter along the crests.
+bool hills(const std::filesystem::path& out) {
+  Canvas cv(512, 256);
+  auto ridge = [](float x) {
+    return 0.15f + 0.35f * std::sin(x * kPi) + 0.2f * std::sin(x * 3 * kPi + 1.3f) +
+           0.08f * std::sin(x * 5 * kPi + 0.4f);
+  };
+  cv.fill([&](float x, float y) { return (y - ridge(x / 2)) * 0.5f; },
+          [&](float x, float y) {
+            const float below = ridge(x) - y;
+            return mix(Rgba{1, 1, 1, 1}, Rgba{0.84f, 0.84f, 0.84f, 1},
+                       std::clamp(below * 1.5f, 0.0f, 1.0f));
+          });
+  return cv.save(out / "hills.png");
+}
+
+// A fluffy cloud: overlapping discs on a flat base, a little shaded underneath.
+bool cloud(const std::filesystem::path& out) {
+  Canvas cv(256, 128);
+  auto shape = [](float x, float y) {
+    float d = box(x, y, 0, -0.45f, 1.5f, 0.25f, 0.25f);
+    const float discs[][3] = {
+        {-1.1f, -0.25f, 0.45f}, {-0.45f, 0.1f, 0.65f}, {0.3f, 0.2f, 0.7f}, {1.05f, -0.15f, 0.5f}};
+    for (const auto& c : discs)
+      d = std::min(d, circle(x, y, c[0], c[1], c[2]));
+    return d;
+  };
+  cv.fill(shape, [](float, float y) {
+    return mix(Rgba{0.86f, 0.9f, 0.96f, 0.95f}, Rgba{1, 1, 1, 0.95f},
+               std::clamp(y + 0.5f, 0.0f, 1.0f));
+  });
+  return cv.save(out / "cloud.png");
+}
+
+// The sun: a disc in a soft glow.
+bool sun(const std::filesystem::path& out) {
+  Canvas cv(128, 128);
+  cv.fill([](float, float) { return -1.0f; },
+          [](float x, float y) {
+            const float r = std::hypot(x, y);
+            const float glow = std::clamp(1 - r, 0.0f, 1.0f);
+            return Rgba{1, 0.97f, 0.85f, 0.35f * glow * glow};
+          });
+  cv.fill([](float x, float y) { return circle(x, y, 0, 0, 0.45f); }, Rgba{1, 0.96f, 0.75f, 1});
+  return cv.save(out / "sun.png");
+}
+
+// Soil that tiles both ways: grey strata with pebbles, tinted by each arena's ground colour.
+bool ground(const std::filesystem::path& out) {
+  Canvas cv(256, 256);
+  cv.fill([](float, float) { return -1.0f; },
+          [](float x, float y) {
+            const float band = 0.5f + 0.5f * std::sin(y * 4 * kPi + 0.6f * std::sin(x * kPi));
+            const float v = 0.84f + 0.1f * band;
+            return Rgba{v, v, v, 1};
+          });
+  // Pebbles from a fixed list of spots, each repeated across the tile's edges so that it tiles.
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  for (int i = 0; i < 26; ++i) {
+    const float cx = next() * 2 - 1, cy = next() * 2 - 1;
+    const float r = 0.04f + 0.07f * next(), tone = 0.6f + 0.3f * next();
+    for (float ox : {-2.0f, 0.0f, 2.0f})
+      for (float oy : {-2.0f, 0.0f, 2.0f}) {
+        cv.fill([=](float x, float y) { return circle(x, y * 1.4f, cx + ox, (cy + oy) * 1.4f, r); },
+                Rgba{tone, tone, tone, 1});
+      }
+  }
+  return cv.save(out / "ground.png");
+}
+
+// A square of white for flat colour fills that must not be lit.
+bool white(const std::filesystem::path& out) {
+  Canvas cv(4, 4);
+  cv.fill([](float, float) { return -1.0f; }, Rgba{1, 1, 1, 1});
+  return cv.save(out / "white.png");
+}
+
 // The desktop icon: an ink-drawn cart with its lance on a sheet of paper.
 bool appIcon(const std::filesystem::path& out, int size) {
   Canvas cv(size, size);
@@ -300,8 +523,16 @@ int main(int argc, char** argv) {
       ok = appIcon(argv[2], size) && ok;
     return ok ? 0 : 1;
   }
+  if (argc == 3 && std::string(argv[1]) == "--scenery") {
+    const std::filesystem::path out = argv[2];
+    const bool ok =
+        skyHaze(out) && hills(out) && cloud(out) && sun(out) && ground(out) && white(out);
+    return ok ? 0 : 1;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: inkcart_art OUTPUT_FOLDER | inkcart_art --icons OUTPUT_FOLDER\n");
+    std::fprintf(stderr,
+                 "usage: inkcart_art OUTPUT_FOLDER | inkcart_art --scenery OUTPUT_FOLDER | "
+                 "inkcart_art --icons OUTPUT_FOLDER\n");
     return 2;
   }
   const std::filesystem::path out = argv[1];
@@ -311,5 +542,6 @@ int main(int argc, char** argv) {
   for (int f = 0; f < 5; ++f)
     ok = flag(out, f) && ok;
   ok = coin(out) && bossBanner(out) && ok;
+  ok = buttonFace(out) && panelFace(out) && softShadow(out) && icons(out) && ok;
   return ok ? 0 : 1;
 }
