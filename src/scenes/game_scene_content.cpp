@@ -261,6 +261,44 @@ void emojiBubble(Scene& scene, GameObject& bubble) {
   e.emoji = &sprite;
 }
 
+struct EffectLook {
+  const char* name;
+  float lifetime, speed, minSize, maxSize, gravity;
+  Color from, to;
+};
+
+/// A scene-level burst the fight's leaves emit where something happens; on its own random
+/// stream, so that it takes nothing from the game's seeded numbers.
+ParticleSystem& fightEffect(Scene& scene, const EffectLook& look) {
+  ParticleSystem& ps = scene.createObject(look.name).addComponent<ParticleSystem>();
+  ps.setOwnRandom(true);
+  ps.setBurstCount(0);
+  ps.setStartLifetime(look.lifetime);
+  ps.setStartSpeed(look.speed);
+  ps.setStartSizeRange(look.minSize, look.maxSize);
+  ps.setStartColorRange(look.from, look.to);
+  ps.setGravity({0, look.gravity, 0});
+  ps.setSpreadAngle(180);
+  ps.setMaxParticles(400);
+  ps.setSortingOrder(35);
+  return ps;
+}
+
+void fightEffects(Scene& scene, GameController& gc) {
+  gc.hitEffect = &fightEffect(
+      scene, {"HitSparks", 0.35f, 9, 0.12f, 0.3f, -12, {1, 0.72f, 0.2f, 1}, {1, 1, 0.85f, 1}});
+  gc.breakEffect = &fightEffect(scene, {"BreakDebris",
+                                        0.8f,
+                                        6,
+                                        0.18f,
+                                        0.42f,
+                                        -16,
+                                        {0.35f, 0.32f, 0.3f, 1},
+                                        {0.85f, 0.8f, 0.72f, 1}});
+  gc.coinEffect = &fightEffect(
+      scene, {"CoinGlints", 0.55f, 4, 0.12f, 0.3f, 3, palette::kAccent, {1, 0.97f, 0.7f, 1}});
+}
+
 }  // namespace
 
 void addFightContent(Scene& scene, GameController& gc, UIManager& ui) {
@@ -319,6 +357,7 @@ void addFightContent(Scene& scene, GameController& gc, UIManager& ui) {
   lm.coin = &coinTemplate(scene);
   lm.RVCannon = &rewardedCannon(scene);
   if (gc.emojiBubble) emojiBubble(scene, *gc.emojiBubble);
+  fightEffects(scene, gc);
 }
 
 }  // namespace ink
