@@ -165,6 +165,8 @@ UpgradeButton& addUpgradeButton(Scene& scene, GameObject& row, int column, const
                                 centred({.5f, .5f}, {220, 50}, {0, 20}), "LVL 1", 36, kPaper);
   b.priceCaption = &addRichText(scene, "priceCaption", card, centred({.5f, 0}, {220, 70}, {0, 50}),
                                 "$0", 44, kAccent);
+  addPicture(scene, "coin", b.priceCaption->gameObject(),
+             RectLayout{{0, .5f}, {0, .5f}, {0, .5f}, {14, 0}, {44, 44}}, uiPicture(scene, "coin"));
   UiImage& track = addCard(scene, "levelSlider", card, centred({.5f, .5f}, {180, 14}, {0, -20}),
                            {0.1f, 0.1f, 0.15f, 1}, Shape::Rounded);
   track.setRaycastTarget(false);

@@ -130,10 +130,11 @@ Button& addButton(Scene& scene, const std::string& name, GameObject& parent,
   clickSound(button);
   // Only a button of a fixed size has room set aside for its icon.
   const std::string icon = layout.anchorMin == layout.anchorMax ? buttonIcon(name) : "";
-  // Without a caption, or on a face too narrow for both, the icon stands alone in the middle
-  // (the caption stays, hidden); otherwise it leads the caption, which keeps the rest.
+  // On a face too narrow for both the icon stands alone in the middle (the caption stays,
+  // hidden); otherwise it leads at the left and the caption, or what the screen lays over the
+  // face, keeps the rest.
   const float side = std::min(layout.sizeDelta.y * 0.5f, 72.0f);
-  const bool iconAlone = !icon.empty() && (caption.empty() || layout.sizeDelta.x < kIconAndCaption);
+  const bool iconAlone = !icon.empty() && layout.sizeDelta.x < kIconAndCaption;
   if (iconAlone) {
     UiImage& pic =
         addPanel(scene, "icon", face.gameObject(), centred({.5f, .5f}, {side, side}), {1, 1, 1, 1});

@@ -277,15 +277,6 @@ bool icons(const std::filesystem::path& out) {
               return d;
             }) &&
        ok;
-  // Music: a quaver.
-  ok = icon(out, "music",
-            [](float x, float y) {
-              const float head = circle(x * 0.85f, y, -0.2f, -0.45f, 0.22f);
-              const float stem = stroke(x, y, 0.0f, -0.45f, 0.0f, 0.62f, 0.12f);
-              const float flag = stroke(x, y, 0.0f, 0.6f, 0.42f, 0.3f, 0.14f);
-              return std::min({head, stem, flag});
-            }) &&
-       ok;
   return ok;
 }
 
