@@ -226,28 +226,36 @@ TEST(Content, BlueprintsHaveSeatWheelsAndLanceAndNoBody) {
   }
 }
 
-TEST(Content, ArenaFloorsEndSoThatCartsCanFallOut) {
-  VehicleWorld v;
+// Runs fn on a live copy of each arena, with its floor's span, and removes the copy after.
+template <class Fn>
+void forEachArena(VehicleWorld& v, Fn&& fn) {
   for (const char* const* list : {kOrdinaryArenas, kBossArenas}) {
     const size_t count = list == kOrdinaryArenas ? 3 : 2;
     for (size_t i = 0; i < count; ++i) {
       SCOPED_TRACE(list[i]);
       const Span floor = floorOf(v, list[i]);
-      EXPECT_NEAR(floor.top, 0, 0.05f);
-      // Nothing solid beyond the floor's ends: a cart driven off them falls past -5.
       const GameObject& arena = v.engine().resources().requireTemplate(list[i]);
       EXPECT_FALSE(arena.activeSelf()) << "arenas wait hidden until chosen";
       GameObject& copy = v.scene().instantiate(arena, Vec3(0), kQuatIdentity);
       copy.setActive(true);
-      PhysicsWorld2D& world = v.engine().system<PhysicsWorld2D>();
-      for (float x : {floor.left - 0.5f, floor.right + 0.5f})
-        for (float y = 1; y > -6; y -= 0.25f)
-          EXPECT_EQ(world.overlapPoint({x, y}), nullptr) << x << ", " << y;
-      EXPECT_NE(world.overlapPoint({(floor.left + floor.right) / 2, -0.5f}), nullptr);
+      fn(floor, copy);
       v.engine().destroy(copy);
       v.frames(1);
     }
   }
+}
+
+TEST(Content, ArenaFloorsEndSoThatCartsCanFallOut) {
+  VehicleWorld v;
+  forEachArena(v, [&](const Span& floor, GameObject&) {
+    EXPECT_NEAR(floor.top, 0, 0.05f);
+    // Nothing solid beyond the floor's ends: a cart driven off them falls past -5.
+    PhysicsWorld2D& world = v.engine().system<PhysicsWorld2D>();
+    for (float x : {floor.left - 0.5f, floor.right + 0.5f})
+      for (float y = 1; y > -6; y -= 0.25f)
+        EXPECT_EQ(world.overlapPoint({x, y}), nullptr) << x << ", " << y;
+    EXPECT_NE(world.overlapPoint({(floor.left + floor.right) / 2, -0.5f}), nullptr);
+  });
 }
 
 // The backdrop is pictures only: nothing in it collides or sits on a game layer, so it cannot
@@ -255,46 +263,36 @@ TEST(Content, ArenaFloorsEndSoThatCartsCanFallOut) {
 // ends the pits do, with no gap a camera could see the empty sky through.
 TEST(Content, ArenaSceneryNeverCollidesAndFillsBelowTheFloor) {
   VehicleWorld v;
-  for (const char* const* list : {kOrdinaryArenas, kBossArenas}) {
-    const size_t count = list == kOrdinaryArenas ? 3 : 2;
-    for (size_t i = 0; i < count; ++i) {
-      SCOPED_TRACE(list[i]);
-      const Span floor = floorOf(v, list[i]);
-      GameObject& copy = v.scene().instantiate(v.engine().resources().requireTemplate(list[i]),
-                                               Vec3(0), kQuatIdentity);
-      copy.setActive(true);
-      GameObject* scenery = copy.find("Scenery");
-      ASSERT_NE(scenery, nullptr);
-      EXPECT_TRUE(scenery->getComponentsInChildren<Collider2D>(true).empty());
-      EXPECT_TRUE(scenery->getComponentsInChildren<Rigidbody2D>(true).empty());
-      struct Box {
-        float x0, y0, x1, y1;
-      };
-      std::vector<Box> boxes;
-      for (SpriteRenderer* s : scenery->getComponentsInChildren<SpriteRenderer>(true)) {
-        EXPECT_EQ(s->gameObject().layer(), 0) << s->gameObject().name << " on a game layer";
-        ASSERT_TRUE(s->sprite()) << s->gameObject().name << ": " << s->spritePath();
-        const Vec3 at = s->transform().position();
-        const Vec2 half = s->size() * Vec2(s->transform().lossyScale()) * 0.5f;
-        boxes.push_back({at.x - half.x, at.y - half.y, at.x + half.x, at.y + half.y});
-      }
-      auto covered = [&](float x, float y) {
-        for (const Box& b : boxes)
-          if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) return true;
-        return false;
-      };
-      for (float y = -0.5f; y > -140; y -= 0.5f) {
-        for (float x = floor.left + 0.05f; x < floor.right; x += 0.5f)
-          ASSERT_TRUE(covered(x, y)) << "below the floor at " << x << ", " << y;
-        for (float d = 0.05f; d < 40 && y < -2; d += 0.5f) {
-          ASSERT_TRUE(covered(floor.left - d, y)) << "in the left pit at " << y;
-          ASSERT_TRUE(covered(floor.right + d, y)) << "in the right pit at " << y;
-        }
-      }
-      v.engine().destroy(copy);
-      v.frames(1);
+  forEachArena(v, [&](const Span& floor, GameObject& copy) {
+    GameObject* scenery = copy.find("Scenery");
+    ASSERT_NE(scenery, nullptr);
+    EXPECT_TRUE(scenery->getComponentsInChildren<Collider2D>(true).empty());
+    EXPECT_TRUE(scenery->getComponentsInChildren<Rigidbody2D>(true).empty());
+    struct Box {
+      float x0, y0, x1, y1;
+    };
+    std::vector<Box> boxes;
+    for (SpriteRenderer* s : scenery->getComponentsInChildren<SpriteRenderer>(true)) {
+      EXPECT_EQ(s->gameObject().layer(), 0) << s->gameObject().name << " on a game layer";
+      ASSERT_TRUE(s->sprite()) << s->gameObject().name << ": " << s->spritePath();
+      const Vec3 at = s->transform().position();
+      const Vec2 half = s->size() * Vec2(s->transform().lossyScale()) * 0.5f;
+      boxes.push_back({at.x - half.x, at.y - half.y, at.x + half.x, at.y + half.y});
     }
-  }
+    auto covered = [&](float x, float y) {
+      for (const Box& b : boxes)
+        if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) return true;
+      return false;
+    };
+    for (float y = -0.5f; y > -140; y -= 0.5f) {
+      for (float x = floor.left + 0.05f; x < floor.right; x += 0.5f)
+        ASSERT_TRUE(covered(x, y)) << "below the floor at " << x << ", " << y;
+      for (float d = 0.05f; d < 40 && y < -2; d += 0.5f) {
+        ASSERT_TRUE(covered(floor.left - d, y)) << "in the left pit at " << y;
+        ASSERT_TRUE(covered(floor.right + d, y)) << "in the right pit at " << y;
+      }
+    }
+  });
 }
 
 TEST(Content, NamesListOrdinaryNamesThenOneBossNameEach) {
