@@ -1,6 +1,6 @@
 // Draws the game's interface pictures from code (rank icons, flags, coin, boss banner, the
 // buttons' face, shadow and icons) and writes them as small PNGs:  inkcart_art OUTPUT_FOLDER
-// With --scenery it draws the arenas' backdrop pictures (sky haze, hills, cloud, sun, ground):
+// With --scenery it draws the arenas' backdrop pictures (sky, hills, cloud, sun, ground):
 //   inkcart_art --scenery OUTPUT_FOLDER
 // With --icons it draws the desktop icon instead, one inkcart.png per size in SIZE/ folders:
 //   inkcart_art --icons OUTPUT_FOLDER
@@ -281,15 +281,17 @@ bool icons(const std::filesystem::path& out) {
 }
 
 // Backdrop pictures, white or grey so that each arena tints them with its own colours.
-// The sky haze: clear at the top, paler towards the horizon at the bottom.
-bool skyHaze(const std::filesystem::path& out) {
+// The sky: deeper at the top, paler towards the horizon at the bottom, opaque, so that one
+// picture tinted by the arena's sky is the whole sky.
+bool sky(const std::filesystem::path& out) {
   Canvas cv(8, 256);
   cv.fill([](float, float) { return -1.0f; },
           [](float, float y) {
             const float t = std::clamp((1 - y) / 2, 0.0f, 1.0f);
-            return Rgba{1, 1, 1, 0.65f * t * t};
+            const float v = 0.72f + 0.28f * t * t;
+            return Rgba{v, v, v, 1};
           });
-  return cv.save(out / "sky_haze.png");
+  return cv.save(out / "sky.png");
 }
 
 // A row of rounded hills that tiles side by side (whole waves across the width), solid to the
@@ -420,8 +422,7 @@ int main(int argc, char** argv) {
   }
   if (argc == 3 && std::string(argv[1]) == "--scenery") {
     const std::filesystem::path out = argv[2];
-    const bool ok =
-        skyHaze(out) && hills(out) && cloud(out) && sun(out) && ground(out) && white(out);
+    const bool ok = sky(out) && hills(out) && cloud(out) && sun(out) && ground(out) && white(out);
     return ok ? 0 : 1;
   }
   if (argc != 2) {

@@ -620,15 +620,18 @@ J fill(const std::string& name, J rgb, float x0, float y0, float x1, float y1, f
                  (x1 - x0) / kWhitePixels, (y1 - y0) / kWhitePixels);
 }
 
-/// What fills every view around the floor, without a collider anywhere: a sky haze above the
-/// horizon, a sun and clouds, two rows of hills (the nearer darker, both solid down to the
-/// view's bottom), a textured soil face under the floor down out of every view, and dark pits
-/// beyond the floor's ends. Wide and deep enough for the far fly-out at the fight start.
+/// What fills every view around the floor, without a collider anywhere: a sky paler towards
+/// the horizon, a sun and clouds, a row of hills (solid down to where the soil hides it), a
+/// textured soil face under the floor down out of every view, and dark pits beyond the floor's
+/// ends. Wide and deep enough for the far fly-out at the fight start.
 J scenery(const Arena& a) {
   constexpr float kBottom = -160;  // below every view the cameras take
   const float mid = (a.left + a.right) / 2;
   J root = object("Scenery");
-  add(root, picture("SkyHaze", "sky_haze", 1, color(1, 1, 1), mid, 28, 39, 50, 0.3f, -40));
+  // The sky, deeper above and paler at the horizon, big enough to fill every view the cameras
+  // take, the far fly-out at the fight start included.
+  add(root,
+      picture("Sky", "sky", 1, mixed(a.sky, color(1, 1, 1), 0.3f), mid, 5, 40, 50, 1.25f, -41));
   add(root, picture("Sun", "sun", 6, color(1, 1, 1), mid + 14, 24, 38, 1, 1, -39));
   const J cloudColour = mixed(color(1, 1, 1), a.sky, 0.25f);
   for (int i = 0; i < 7; ++i) {
@@ -639,14 +642,17 @@ J scenery(const Arena& a) {
     add(root, picture("Cloud" + std::to_string(i), "cloud", 12, cloudColour, x, y, 36 - fi * 0.1f,
                       size, size, -38));
   }
+  // One row (each more is a layer over most of the view in every frame), solid from its crests
+  // down to `bottom`, low enough that the soil's face and the pits, nearer the cameras, hide
+  // what lies below it from every view; not further, for what lies lower is drawn only to be
+  // covered.
   struct Row {
     const char* name;
-    float z, ppu, base, scaleY;
+    float z, ppu, base, scaleY, bottom;
     J rgb;
   };
   const Row rows[] = {
-      {"HillsFar", 32, 5, -6, 0.7f, mixed(a.sky, a.grass, 0.4f)},
-      {"HillsNear", 20, 7, -5, 0.6f, mixed(a.grass, a.ground, 0.35f)},
+      {"Hills", 20, 7, -5, 0.6f, -35, mixed(a.grass, a.ground, 0.35f)},
   };
   for (const Row& r : rows) {
     const float tile = 512 / r.ppu, height = 256 / r.ppu * r.scaleY;
@@ -656,7 +662,7 @@ J scenery(const Arena& a) {
                        mid + tile * static_cast<float>(i), r.base + height / 2, r.z, 1.001f,
                        r.scaleY, -30));
     // The pictures' bottom rows are their darkest colour: the same carries on below.
-    add(row, fill("base", mixed(r.rgb, color(0, 0, 0), 0.16f), mid - 3.5f * tile, kBottom,
+    add(row, fill("base", mixed(r.rgb, color(0, 0, 0), 0.16f), mid - 3.5f * tile, r.bottom,
                   mid + 3.5f * tile, r.base + 0.05f, r.z + 0.01f));
     add(root, std::move(row));
   }
@@ -722,8 +728,6 @@ J arena(const Arena& a) {
                        0.25f, 0, -0.45f + 0.3f * static_cast<float>(i)));
     add(root, std::move(post));
   }
-  // Big enough to fill every view the cameras take, the far fly-out at the fight start included.
-  add(root, visual("Sky", kQuad, a.sky, 400, 320, 1, mid, 5, 40));
   add(root, scenery(a));
   return root;
 }
