@@ -17,6 +17,7 @@ class Draw;
 class GameObject;
 class LevelManager;
 class MultipleTargetCamera;
+class ParticleSystem;
 class PerspectiveSwitcher;
 class UIManager;
 class UpgradeManager;
@@ -76,6 +77,12 @@ class GameHub : public Component {
   Ref<PerspectiveSwitcher> perspectiveSwitcher;
   Ref<MultipleTargetCamera> multiCamera;
   Ref<UIManager> uiManager;
+  // The fight's scene-level effects, each emitted where a leaf asks: sparks where a lance
+  // strikes, debris where a part breaks, a glint where a coin is taken. Visual only, on their
+  // own random streams.
+  Ref<ParticleSystem> hitEffect;
+  Ref<ParticleSystem> breakEffect;
+  Ref<ParticleSystem> coinEffect;
 
   int Coins() const { return coins; }
   /// Shows, stores, logs and saves a new coin count.

@@ -59,12 +59,13 @@ GameObject& arenaCopy(Scene& scene, const std::string& name) {
 }
 
 Slider& inkGauge(Scene& scene, GameObject& parent) {
-  UiImage& track = addPanel(scene, "inkPot", parent, RectLayout::at({0, 1}, {520, 56}, {40, -200}),
-                            {0.12f, 0.16f, 0.3f, 0.85f});
+  UiImage& track = addCard(scene, "inkPot", parent, RectLayout::at({0, 1}, {520, 56}, {40, -200}),
+                           palette::kPanel, Shape::Pill);
   Slider& slider = track.gameObject().addComponent<Slider>();
   slider.setInteractable(false);
   GameObject& area = addUiObject(scene, "fill_area", track.gameObject(), RectLayout::stretch(6));
-  UiImage& fill = addPanel(scene, "fill", area, RectLayout::stretch(), {0.16f, 0.45f, 0.95f, 1});
+  UiImage& fill =
+      addCard(scene, "fill", area, RectLayout::stretch(), palette::kCalm, Shape::Rounded);
   fill.setRaycastTarget(false);
   slider.setFillRect(fill.gameObject().getComponent<RectTransform>());
   addText(scene, "InkText", track.gameObject(), RectLayout::stretch(), "墨水", 40, {1, 1, 1, 1});
@@ -260,6 +261,44 @@ void emojiBubble(Scene& scene, GameObject& bubble) {
   e.emoji = &sprite;
 }
 
+struct EffectLook {
+  const char* name;
+  float lifetime, speed, minSize, maxSize, gravity;
+  Color from, to;
+};
+
+/// A scene-level burst the fight's leaves emit where something happens; on its own random
+/// stream, so that it takes nothing from the game's seeded numbers.
+ParticleSystem& fightEffect(Scene& scene, const EffectLook& look) {
+  ParticleSystem& ps = scene.createObject(look.name).addComponent<ParticleSystem>();
+  ps.setOwnRandom(true);
+  ps.setBurstCount(0);
+  ps.setStartLifetime(look.lifetime);
+  ps.setStartSpeed(look.speed);
+  ps.setStartSizeRange(look.minSize, look.maxSize);
+  ps.setStartColorRange(look.from, look.to);
+  ps.setGravity({0, look.gravity, 0});
+  ps.setSpreadAngle(180);
+  ps.setMaxParticles(400);
+  ps.setSortingOrder(35);
+  return ps;
+}
+
+void fightEffects(Scene& scene, GameController& gc) {
+  gc.hitEffect = &fightEffect(
+      scene, {"HitSparks", 0.35f, 9, 0.12f, 0.3f, -12, {1, 0.72f, 0.2f, 1}, {1, 1, 0.85f, 1}});
+  gc.breakEffect = &fightEffect(scene, {"BreakDebris",
+                                        0.8f,
+                                        6,
+                                        0.18f,
+                                        0.42f,
+                                        -16,
+                                        {0.35f, 0.32f, 0.3f, 1},
+                                        {0.85f, 0.8f, 0.72f, 1}});
+  gc.coinEffect = &fightEffect(
+      scene, {"CoinGlints", 0.55f, 4, 0.12f, 0.3f, 3, palette::kAccent, {1, 0.97f, 0.7f, 1}});
+}
+
 }  // namespace
 
 void addFightContent(Scene& scene, GameController& gc, UIManager& ui) {
@@ -318,6 +357,7 @@ void addFightContent(Scene& scene, GameController& gc, UIManager& ui) {
   lm.coin = &coinTemplate(scene);
   lm.RVCannon = &rewardedCannon(scene);
   if (gc.emojiBubble) emojiBubble(scene, *gc.emojiBubble);
+  fightEffects(scene, gc);
 }
 
 }  // namespace ink

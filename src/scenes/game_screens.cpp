@@ -49,13 +49,7 @@ constexpr Color kDisabled{0.42f, 0.44f, 0.5f, 1};
 class Pictures {
  public:
   explicit Pictures(Scene& scene) : scene_(scene) {}
-  ImagePtr operator()(const std::string& name) {
-    const std::string path = "UI/" + name;
-    std::string error;
-    ImagePtr image = resourceImage(scene_.engine(), path, error);
-    if (!image) throw ResourceError("picture \"" + path + "\": " + error);
-    return image;
-  }
+  ImagePtr operator()(const std::string& name) { return uiPicture(scene_, name); }
 
  private:
   Scene& scene_;
@@ -127,7 +121,7 @@ void addRankIcons(Scene& scene, Pictures& pics, GameObject& parent, Vec2 size) {
 // Coin icon with a caption beside it, on a rounded-looking pill.
 RichText& addCoinPill(Scene& scene, Pictures& pics, const std::string& name, GameObject& parent,
                       const RectLayout& layout, const std::string& captionName) {
-  UiImage& pill = addPanel(scene, name, parent, layout, kPanel);
+  UiImage& pill = addCard(scene, name, parent, layout, kPanel, Shape::Pill);
   pill.setRaycastTarget(false);
   addPicture(scene, "coin", pill.gameObject(),
              RectLayout{{0, .5f}, {0, .5f}, {0, .5f}, {12, 0}, {84, 84}}, pics("coin"));
@@ -156,10 +150,12 @@ UpgradeButton& addUpgradeButton(Scene& scene, GameObject& row, int column, const
   GameObject& card = face.gameObject();
   UpgradeButton& b = card.addComponent<UpgradeButton>();
   b.theType = type;
-  UiImage& inactive = addPanel(scene, "inactiveBG", card, RectLayout::stretch(), kDisabled);
+  UiImage& inactive =
+      addCard(scene, "inactiveBG", card, RectLayout::stretch(), kDisabled, Shape::Rounded);
   inactive.setRaycastTarget(false);
   b.inactiveBG = &inactive;
-  UiImage& rewarded = addPanel(scene, "rewardedBG", card, RectLayout::stretch(), kVideo);
+  UiImage& rewarded =
+      addCard(scene, "rewardedBG", card, RectLayout::stretch(), kVideo, Shape::Rounded);
   rewarded.setRaycastTarget(false);
   addText(scene, "video", rewarded.gameObject(), centred({.5f, 0}, {220, 70}, {0, 50}), "▶ 免费",
           44, kPaper);
@@ -169,11 +165,14 @@ UpgradeButton& addUpgradeButton(Scene& scene, GameObject& row, int column, const
                                 centred({.5f, .5f}, {220, 50}, {0, 20}), "LVL 1", 36, kPaper);
   b.priceCaption = &addRichText(scene, "priceCaption", card, centred({.5f, 0}, {220, 70}, {0, 50}),
                                 "$0", 44, kAccent);
-  UiImage& track = addPanel(scene, "levelSlider", card, centred({.5f, .5f}, {180, 14}, {0, -20}),
-                            {0.1f, 0.1f, 0.15f, 1});
+  addPicture(scene, "coin", b.priceCaption->gameObject(),
+             RectLayout{{0, .5f}, {0, .5f}, {0, .5f}, {14, 0}, {44, 44}}, uiPicture(scene, "coin"));
+  UiImage& track = addCard(scene, "levelSlider", card, centred({.5f, .5f}, {180, 14}, {0, -20}),
+                           {0.1f, 0.1f, 0.15f, 1}, Shape::Rounded);
   track.setRaycastTarget(false);
   Slider& bar = track.gameObject().addComponent<Slider>();
-  UiImage& fill = addPanel(scene, "fill", track.gameObject(), RectLayout::stretch(2), kAccent);
+  UiImage& fill =
+      addCard(scene, "fill", track.gameObject(), RectLayout::stretch(2), kAccent, Shape::Rounded);
   fill.setRaycastTarget(false);
   bar.setFillRect(fill.gameObject().getComponent<RectTransform>());
   bar.setInteractable(false);
@@ -278,7 +277,7 @@ void addOfflinePopup(Scene& scene, Pictures& pics, GameObject& layer, OfflineEar
   GameObject& popup = addUiObject(scene, "view", layer, RectLayout::stretch());
   addShade(scene, popup);
   GameObject& box =
-      addPanel(scene, "panel", popup, centred({.5f, .5f}, {820, 820}, {0, 120}), palette::kDialog)
+      addCard(scene, "panel", popup, centred({.5f, .5f}, {820, 820}, {0, 120}), palette::kDialog)
           .gameObject();
   addText(scene, "title", box, centred({.5f, 1}, {760, 110}, {0, -80}), "离线收益", 80, kAccent);
   addText(scene, "subtitle", box, centred({.5f, 1}, {760, 70}, {0, -170}), "你不在时赚到了", 48,
@@ -389,7 +388,7 @@ void buildDrawingScreen(Scene& scene, Pictures& pics, GameObject& canvas, UIMana
 // The player's rank icon and number, top left.
 void addPlayerWidget(Scene& scene, Pictures& pics, GameObject& play, UIManager& ui) {
   GameObject& nick =
-      addPanel(scene, "PlayerNickWidget", play, centred({0, 1}, {440, 150}, {240, -100}), kPanel)
+      addCard(scene, "PlayerNickWidget", play, centred({0, 1}, {440, 150}, {240, -100}), kPanel)
           .gameObject();
   GameObject& rankIcons = addUiObject(
       scene, "Rank", nick, RectLayout{{0, .5f}, {0, .5f}, {0, .5f}, {10, 0}, {120, 120}});
@@ -402,7 +401,7 @@ void addPlayerWidget(Scene& scene, Pictures& pics, GameObject& play, UIManager& 
 // The opponent's name and flags, top right.
 void addEnemyWidget(Scene& scene, Pictures& pics, GameObject& play, UIManager& ui) {
   GameObject& enemy =
-      addPanel(scene, "EnemyWidget", play, centred({1, 1}, {520, 150}, {-280, -100}), kPanel)
+      addCard(scene, "EnemyWidget", play, centred({1, 1}, {520, 150}, {-280, -100}), kPanel)
           .gameObject();
   ui.play_enemyNick = &addText(scene, "play_enemyNick", enemy,
                                RectLayout{{0, 0}, {1, 1}, {.5f, .5f}, {-30, 0}, {-90, 0}}, "", 44);
@@ -443,8 +442,7 @@ void buildFightScreen(Scene& scene, Pictures& pics, GameObject& canvas, UIManage
 void buildWelcomeOverlay(Scene& scene, GameObject& canvas, UIManager& ui) {
   GameObject& welcome = addLayer(scene, "WelcomeLayer", canvas);
   ui.WelcomeLayer = &welcome;
-  UiImage& card =
-      addPanel(scene, "card", welcome, centred({.5f, 1}, {760, 240}, {0, -610}), kPanel);
+  UiImage& card = addCard(scene, "card", welcome, centred({.5f, 1}, {760, 240}, {0, -610}), kPanel);
   card.setRaycastTarget(false);
   // The layer stays up for the whole fight; its card pops in, holds, and shrinks away.
   AnimationClip greet;
@@ -479,13 +477,13 @@ void addRankProgress(Scene& scene, Pictures& pics, GameObject& win, UIManager& u
       addUiObject(scene, "progressBar", win, centred({.5f, .5f}, {900, 200}, {0, 60}));
   bar.addComponent<AnimationTrigger>().addClip(popupClip());
   ui.progressBar = &bar;
-  UiImage& track = addPanel(scene, "win_progressBarSlider", bar, centred({.5f, .5f}, {560, 44}),
-                            {0.1f, 0.1f, 0.15f, 1});
+  UiImage& track = addCard(scene, "win_progressBarSlider", bar, centred({.5f, .5f}, {560, 44}),
+                           {0.1f, 0.1f, 0.15f, 1}, Shape::Pill);
   track.setRaycastTarget(false);
   Slider& slider = track.gameObject().addComponent<Slider>();
   GameObject& fillArea =
       addUiObject(scene, "fill_area", track.gameObject(), RectLayout::stretch(6));
-  UiImage& fill = addPanel(scene, "fill", fillArea, RectLayout::stretch(), kGo);
+  UiImage& fill = addCard(scene, "fill", fillArea, RectLayout::stretch(), kGo, Shape::Rounded);
   fill.setRaycastTarget(false);
   slider.setFillRect(fill.gameObject().getComponent<RectTransform>());
   slider.setRange(-1, 9);
@@ -505,7 +503,7 @@ void addRankProgress(Scene& scene, Pictures& pics, GameObject& win, UIManager& u
 // The rank-up strip sits between the title and the reward, clear of every button below.
 void addRankUpStrip(Scene& scene, Pictures& pics, GameObject& win, UIManager& ui) {
   GameObject& rankUp =
-      addPanel(scene, "win_rankUp", win, centred({.5f, 1}, {760, 200}, {0, -430}), kPanel)
+      addCard(scene, "win_rankUp", win, centred({.5f, 1}, {760, 200}, {0, -430}), kPanel)
           .gameObject();
   ui.win_rankUp = &rankUp;
   addRankIcons(scene, pics,
@@ -635,8 +633,8 @@ void buildSettingsPanel(Scene& scene, GameObject& canvas, UIManager& ui) {
   GameObject& settingsLayer = addLayer(scene, "SettingsLayer", canvas);
   ui.SettingsLayer = &settingsLayer;
   addShade(scene, settingsLayer);
-  GameObject& panel = addPanel(scene, "panel", settingsLayer,
-                               centred({.5f, .5f}, {820, 880}, {0, 180}), palette::kDialog)
+  GameObject& panel = addCard(scene, "panel", settingsLayer,
+                              centred({.5f, .5f}, {820, 880}, {0, 180}), palette::kDialog)
                           .gameObject();
   addText(scene, "title", panel, centred({.5f, 1}, {700, 110}, {0, -80}), "设置", 80, kAccent);
   addSoundSwitch(scene, panel, ui);
@@ -666,7 +664,7 @@ void buildExitConfirmation(Scene& scene, GameObject& canvas, UIManager& ui) {
   exit.addComponent<ExitPanel>();
   addShade(scene, exit);
   GameObject& box =
-      addPanel(scene, "panel", exit, centred({.5f, .5f}, {820, 520}, {0, 240}), palette::kDialog)
+      addCard(scene, "panel", exit, centred({.5f, .5f}, {820, 520}, {0, 240}), palette::kDialog)
           .gameObject();
   addText(scene, "question", box, centred({.5f, 1}, {760, 160}, {0, -130}), "退出游戏?", 80,
           kPaper);

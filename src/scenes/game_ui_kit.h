@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/image.h"
 #include "engine/core/math.h"
 #include "engine/ui/rect_transform.h"
 
@@ -45,13 +46,33 @@ Text& addText(Scene& scene, const std::string& name, GameObject& parent, const R
 RichText& addRichText(Scene& scene, const std::string& name, GameObject& parent,
                       const RectLayout& layout, const std::string& text, int size,
                       Color color = palette::kPaper);
+/// A flat rectangle (dimming, marks, fills that must reach their edges).
 UiImage& addPanel(Scene& scene, const std::string& name, GameObject& parent,
                   const RectLayout& layout, Color color);
+/// A picture of content/UI ("coin" for UI/coin.png); a missing one throws ResourceError.
+ImagePtr uiPicture(Scene& scene, const std::string& name);
+
+/// The rounded shapes the screens share, as looks given to an image.
+enum class Shape {
+  Card,     ///< dialogs and cards: rounded corners and a soft shadow
+  Pill,     ///< counters, gauges and bars: ends rounded fully, a soft shadow
+  Rounded,  ///< a rounded layer over a card or inside a bar: no shadow of its own
+};
+/// Gives the image the rounded face of that shape (its colour stays).
+void shapeAs(UiImage& image, Shape shape);
+/// A rounded panel: addPanel in one of the shared shapes.
+UiImage& addCard(Scene& scene, const std::string& name, GameObject& parent,
+                 const RectLayout& layout, Color color, Shape shape = Shape::Card);
+
 /// Makes every press of the button heard (the sound "click"); addButton does it for its own.
 void clickSound(Button& button);
-/// A coloured button with a caption (a message id, as addText's); the object carries the Button.
+/// A coloured, rounded button with a soft shadow and a caption (a message id, as addText's),
+/// and the icon of the control of that name when it has one (buttonIcon); the object carries the
+/// Button.
 Button& addButton(Scene& scene, const std::string& name, GameObject& parent,
                   const RectLayout& layout, const std::string& caption, int fontSize, Color color);
+/// The picture of content/UI a control of that name shows beside its caption ("" for none).
+const char* buttonIcon(const std::string& name);
 
 /// The floating tip template, inactive under parent: a canvas group, a panel and a label that
 /// sizes itself to its text.

@@ -4,11 +4,13 @@
 #include "engine/core/fields.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
+#include "engine/render/particle_system.h"
 #include "engine/timing/tweens.h"
 #include "game/game_hub.h"
 #include "game/game_layers.h"
 #include "sound/audio_manager.h"
 #include "vehicle/cart.h"
+#include "vehicle/piece.h"
 
 namespace ink {
 
@@ -41,7 +43,13 @@ void Coin::PickUp() {
     if (!coin) return;
     coin->gameObject().setActive(false);
     AudioManager::PlayEvent("coin");
-    if (GameHub* g = GameHub::current.get()) g->AddCoins(1);
+    if (GameHub* g = GameHub::current.get()) {
+      if (ParticleSystem* ps = g->coinEffect.get()) {
+        const Vec3 at = coin->transform().position();
+        ps->emitAt({at.x, at.y, Piece::kEffectZ}, 16);
+      }
+      g->AddCoins(1);
+    }
   });
 }
 

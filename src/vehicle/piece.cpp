@@ -134,6 +134,10 @@ void Piece::breakApart() {
   alive = false;
   AudioManager::PlayEvent("break");
   const GameHub* gc = GameHub::current.get();
+  if (ParticleSystem* ps = gc ? gc->breakEffect.get() : nullptr) {
+    const Vec3 at = transform().position();
+    ps->emitAt({at.x, at.y, kEffectZ}, 24);
+  }
   if (cart && gc && cart == gc->enemyCart()) {
     realTimeLater(*this, kCoinDelay, &Piece::Monetize);
   }
@@ -158,8 +162,15 @@ void Piece::onCollisionEnter2D(const Collision2D& collision) {
   const float force = std::min(glm::length(collision.relativeVelocity) / kFullForceSpeed, 1.0f);
   other->Hit(damage * force);
   // A lance's blow that shows sparks is heard; the other parts' knocks are not.
-  if (force > kNormalEffectForce && gameObject().getComponent<Weapon>())
+  if (force > kNormalEffectForce && gameObject().getComponent<Weapon>()) {
     AudioManager::PlayEvent("hit");
+    const GameHub* gc = GameHub::current.get();
+    if (ParticleSystem* ps = gc ? gc->hitEffect.get() : nullptr) {
+      const Vec2 at = collision.contactCount > 0 ? collision.contacts[0].point
+                                                 : Vec2(other->transform().position());
+      ps->emitAt({at.x, at.y, kEffectZ}, force >= kStrongEffectForce ? 28 : 14);
+    }
+  }
   if (force >= kStrongEffectForce) {
     if (ParticleSystem* ps = collideStrongPS.get()) ps->play();
   } else if (force > kNormalEffectForce) {

@@ -75,6 +75,8 @@ class Piece : public ComponentT<Piece> {
   /// Shares of full force (0 to 1) above which a hit shows the normal and the strong effect.
   static constexpr float kNormalEffectForce = 0.2f;
   static constexpr float kStrongEffectForce = 0.9f;
+  /// World depth of the fight's effects: just before the carts, which stand at 0.
+  static constexpr float kEffectZ = -0.8f;
   /// Real seconds from the break of an opponent piece to its coin.
   static constexpr float kCoinDelay = 1;
   /// Broken pieces below this world height, in world units, are removed.

@@ -146,7 +146,7 @@ TEST(Cli, BadValuesAreRefusedNamingTheOptionAndWhatItTakes) {
       {"--frames 1", 4, "content folder \"@/file\" (INKCART_CONTENT_DIR) is not a folder",
        "INKCART_CONTENT_DIR=@/file"},
       // The game scene, which the loader opens, reads its sounds.
-      {"--frames 120", 4, "picture \"UI/coin\"", "INKCART_CONTENT_DIR=@/empty"},
+      {"--frames 120", 4, "picture \"UI/", "INKCART_CONTENT_DIR=@/empty"},
   };
   for (const Case& c : cases) {
     std::string args = at(d, std::string("--headless ") + c.args);

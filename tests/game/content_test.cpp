@@ -14,6 +14,8 @@
 #include "engine/core/resources.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "fight/enemy_controller.h"
 #include "fight/player_controller.h"
 #include "fight/rider.h"
@@ -224,28 +226,73 @@ TEST(Content, BlueprintsHaveSeatWheelsAndLanceAndNoBody) {
   }
 }
 
-TEST(Content, ArenaFloorsEndSoThatCartsCanFallOut) {
-  VehicleWorld v;
+// Runs fn on a live copy of each arena, with its floor's span, and removes the copy after.
+template <class Fn>
+void forEachArena(VehicleWorld& v, Fn&& fn) {
   for (const char* const* list : {kOrdinaryArenas, kBossArenas}) {
     const size_t count = list == kOrdinaryArenas ? 3 : 2;
     for (size_t i = 0; i < count; ++i) {
       SCOPED_TRACE(list[i]);
       const Span floor = floorOf(v, list[i]);
-      EXPECT_NEAR(floor.top, 0, 0.05f);
-      // Nothing solid beyond the floor's ends: a cart driven off them falls past -5.
       const GameObject& arena = v.engine().resources().requireTemplate(list[i]);
       EXPECT_FALSE(arena.activeSelf()) << "arenas wait hidden until chosen";
       GameObject& copy = v.scene().instantiate(arena, Vec3(0), kQuatIdentity);
       copy.setActive(true);
-      PhysicsWorld2D& world = v.engine().system<PhysicsWorld2D>();
-      for (float x : {floor.left - 0.5f, floor.right + 0.5f})
-        for (float y = 1; y > -6; y -= 0.25f)
-          EXPECT_EQ(world.overlapPoint({x, y}), nullptr) << x << ", " << y;
-      EXPECT_NE(world.overlapPoint({(floor.left + floor.right) / 2, -0.5f}), nullptr);
+      fn(floor, copy);
       v.engine().destroy(copy);
       v.frames(1);
     }
   }
+}
+
+TEST(Content, ArenaFloorsEndSoThatCartsCanFallOut) {
+  VehicleWorld v;
+  forEachArena(v, [&](const Span& floor, GameObject&) {
+    EXPECT_NEAR(floor.top, 0, 0.05f);
+    // Nothing solid beyond the floor's ends: a cart driven off them falls past -5.
+    PhysicsWorld2D& world = v.engine().system<PhysicsWorld2D>();
+    for (float x : {floor.left - 0.5f, floor.right + 0.5f})
+      for (float y = 1; y > -6; y -= 0.25f)
+        EXPECT_EQ(world.overlapPoint({x, y}), nullptr) << x << ", " << y;
+    EXPECT_NE(world.overlapPoint({(floor.left + floor.right) / 2, -0.5f}), nullptr);
+  });
+}
+
+// The backdrop is pictures only: nothing in it collides or sits on a game layer, so it cannot
+// change a fight. Under the floor its soil reaches far below every view and beyond the floor's
+// ends the pits do, with no gap a camera could see the empty sky through.
+TEST(Content, ArenaSceneryNeverCollidesAndFillsBelowTheFloor) {
+  VehicleWorld v;
+  forEachArena(v, [&](const Span& floor, GameObject& copy) {
+    GameObject* scenery = copy.find("Scenery");
+    ASSERT_NE(scenery, nullptr);
+    EXPECT_TRUE(scenery->getComponentsInChildren<Collider2D>(true).empty());
+    EXPECT_TRUE(scenery->getComponentsInChildren<Rigidbody2D>(true).empty());
+    struct Box {
+      float x0, y0, x1, y1;
+    };
+    std::vector<Box> boxes;
+    for (SpriteRenderer* s : scenery->getComponentsInChildren<SpriteRenderer>(true)) {
+      EXPECT_EQ(s->gameObject().layer(), 0) << s->gameObject().name << " on a game layer";
+      ASSERT_TRUE(s->sprite()) << s->gameObject().name << ": " << s->spritePath();
+      const Vec3 at = s->transform().position();
+      const Vec2 half = s->size() * Vec2(s->transform().lossyScale()) * 0.5f;
+      boxes.push_back({at.x - half.x, at.y - half.y, at.x + half.x, at.y + half.y});
+    }
+    auto covered = [&](float x, float y) {
+      for (const Box& b : boxes)
+        if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) return true;
+      return false;
+    };
+    for (float y = -0.5f; y > -140; y -= 0.5f) {
+      for (float x = floor.left + 0.05f; x < floor.right; x += 0.5f)
+        ASSERT_TRUE(covered(x, y)) << "below the floor at " << x << ", " << y;
+      for (float d = 0.05f; d < 40 && y < -2; d += 0.5f) {
+        ASSERT_TRUE(covered(floor.left - d, y)) << "in the left pit at " << y;
+        ASSERT_TRUE(covered(floor.right + d, y)) << "in the right pit at " << y;
+      }
+    }
+  });
 }
 
 TEST(Content, NamesListOrdinaryNamesThenOneBossNameEach) {
@@ -269,26 +316,48 @@ std::string bytes(const std::filesystem::path& file) {
   return out.str();
 }
 
-// Hand edits of generated files, or a generator changed without writing its output again,
-// show up here.
-TEST(Content, CommittedFilesAreWhatTheGeneratorWrites) {
-  test::TempDir dir;
-  const std::string cmd =
-      std::string(INKCART_CONTENT_TOOL) + " " + (dir.path() / "out").string() + " > /dev/null";
+// The files a generator run writes under out, by path below it, each compared with the
+// committed file of content/ at `committed` plus that path.
+void expectCommitted(const std::string& tool, const std::string& args,
+                     const std::filesystem::path& out, const std::filesystem::path& committed,
+                     int atLeast) {
+  const std::string cmd = tool + " " + args + " > /dev/null";
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0);
-  const std::filesystem::path committed = std::filesystem::path(INK_SOURCE_DIR) / "content";
   int files = 0;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path() / "out")) {
+  for (const auto& e : std::filesystem::recursive_directory_iterator(out)) {
     if (!e.is_regular_file()) continue;
-    const auto rel = std::filesystem::relative(e.path(), dir.path() / "out");
+    const auto rel = std::filesystem::relative(e.path(), out);
     ++files;
     EXPECT_TRUE(bytes(e.path()) == bytes(committed / rel))
         << rel << " differs from the generator's";
   }
-  EXPECT_GT(files, LevelManager::kEnemyTemplates);
+  EXPECT_GE(files, atLeast);
 }
+
+// Hand edits of generated files, or a generator changed without writing its output again,
+// show up here.
+TEST(Content, CommittedFilesAreWhatTheGeneratorWrites) {
+  test::TempDir dir;
+  const std::filesystem::path committed = std::filesystem::path(INK_SOURCE_DIR) / "content";
+  expectCommitted(INKCART_CONTENT_TOOL, (dir.path() / "out").string(), dir.path() / "out",
+                  committed, LevelManager::kEnemyTemplates + 1);
+}
+
+#ifdef INKCART_ART_TOOL
+// The interface pictures and the backdrop's, the same way.
+TEST(Content, CommittedPicturesAreWhatTheArtGeneratorDraws) {
+  test::TempDir dir;
+  const std::filesystem::path committed = std::filesystem::path(INK_SOURCE_DIR) / "content";
+  std::filesystem::create_directories(dir.path() / "UI");
+  std::filesystem::create_directories(dir.path() / "Sprites");
+  expectCommitted(INKCART_ART_TOOL, (dir.path() / "UI").string(), dir.path() / "UI",
+                  committed / "UI", 32);
+  expectCommitted(INKCART_ART_TOOL, "--scenery " + (dir.path() / "Sprites").string(),
+                  dir.path() / "Sprites", committed / "Sprites", 6);
+}
+#endif
 #endif
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
 #include "engine/render/particle_system.h"
@@ -88,6 +91,66 @@ TEST(ContactDamage, LanceBlowsAndBreaksAreHeardOncePerEvent) {
     EXPECT_EQ(sounds.requests("hit"), c.hits);
     EXPECT_EQ(sounds.requests("break"), c.breaks);
   }
+}
+
+// The fight's effects, as the scene sets them up: on their own streams.
+struct Effects {
+  explicit Effects(test::FightRig& rig) {
+    for (auto [slot, name] :
+         {std::pair{&GameHub::hitEffect, "hit"}, std::pair{&GameHub::breakEffect, "break"},
+          std::pair{&GameHub::coinEffect, "coin"}}) {
+      ParticleSystem& ps = rig.v.scene().createObject(name).addComponent<ParticleSystem>();
+      ps.setOwnRandom(true);
+      ps.setGravity({0, 0, 0});
+      rig.gc().*slot = &ps;
+    }
+  }
+};
+
+size_t live(test::FightRig& rig, Ref<ParticleSystem> GameHub::*slot) {
+  return (rig.gc().*slot)->particles().size();
+}
+
+// A lance's blow that sparks shows sparks where it lands and a break shows debris where the part
+// was, without a draw from the game's seeded numbers; a knock too slow to spark shows nothing.
+TEST(FightEffects, LanceBlowsAndBreaksBurstWhereTheyHappen) {
+  struct Case {
+    float speed, targetHp;
+    bool sparks, debris;
+  };
+  for (const Case c :
+       {Case{10, 100, true, false}, Case{4, 100, false, false}, Case{50, 5, true, true}}) {
+    SCOPED_TRACE(testing::Message() << c.speed << " " << c.targetHp);
+    Duel d;
+    Effects fx(d.rig);
+    // The lance's own sparks draw from the game's numbers; only the scene's effects are watched.
+    d.hitter.collidePS = nullptr;
+    d.hitter.collideStrongPS = nullptr;
+    d.hitter.gameObject().addComponent<Weapon>();
+    d.target.hp = c.targetHp;
+    d.rig.v.engine().random().reseed(3);
+    contact(d.hitter, d.target, c.speed);
+    EXPECT_EQ(d.rig.v.engine().random().nextU64(), Random(3).nextU64());
+    EXPECT_EQ(live(d.rig, &GameHub::hitEffect) > 0, c.sparks);
+    EXPECT_EQ(live(d.rig, &GameHub::breakEffect) > 0, c.debris);
+    for (auto slot : {&GameHub::hitEffect, &GameHub::breakEffect})
+      for (const Particle& p : (d.rig.gc().*slot)->particles())
+        EXPECT_NEAR(p.position.x, 6, 1e-4f) << "at the target, not at the emitter";
+  }
+}
+
+TEST(FightEffects, ACoinTakenGlintsAtTheSeat) {
+  test::FightRig rig(true);
+  Effects fx(rig);
+  rig.gc().loadedData.gamesWin = 9;
+  addCoinTemplate(rig);
+  Piece& p = rig.v.piece("P", {6, 6, 0}, &rig.enemy->gameObject());
+  p.Hit(p.hp + 1);
+  rig.v.w.seconds(1.1);
+  ASSERT_EQ(rig.v.scene().findObjectsOfType<Coin>().size(), 1u);
+  EXPECT_EQ(live(rig, &GameHub::coinEffect), 0u);
+  rig.v.w.seconds(1 + Coin::kFlightSeconds + 0.1);
+  EXPECT_GT(live(rig, &GameHub::coinEffect), 0u);
 }
 
 TEST(ContactDamage, SameLayerNeverHurts) {

@@ -1,5 +1,7 @@
-// Draws the game's interface pictures from code (rank icons, flags, coin, boss banner) and writes
-// them as small PNGs:  inkcart_art OUTPUT_FOLDER
+// Draws the game's interface pictures from code (rank icons, flags, coin, boss banner, the
+// buttons' face, shadow and icons) and writes them as small PNGs:  inkcart_art OUTPUT_FOLDER
+// With --scenery it draws the arenas' backdrop pictures (sky, hills, cloud, sun, ground):
+//   inkcart_art --scenery OUTPUT_FOLDER
 // With --icons it draws the desktop icon instead, one inkcart.png per size in SIZE/ folders:
 //   inkcart_art --icons OUTPUT_FOLDER
 // Shapes are signed distance fields, so every edge is antialiased at any size.
@@ -13,108 +15,12 @@
 #include <vector>
 
 #include "engine/render/image_io.h"
+#include "paint/canvas.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using namespace paint;  // NOLINT: the generator is all drawing
 
-struct Rgba {
-  float r, g, b, a;
-};
-
-Rgba mix(Rgba x, Rgba y, float t) {
-  return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
-          x.a + (y.a - x.a) * t};
-}
-Rgba shade(Rgba c, float f) {
-  return {std::clamp(c.r * f, 0.0f, 1.0f), std::clamp(c.g * f, 0.0f, 1.0f),
-          std::clamp(c.b * f, 0.0f, 1.0f), c.a};
-}
-
-// A canvas in unit coordinates: x and y from -1 to 1, y up.
-class Canvas {
- public:
-  Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w * h), Rgba{0, 0, 0, 0}) {}
-
-  // Fills where sdf < 0 with colour(x, y), blending over what is there.
-  void fill(const std::function<float(float, float)>& sdf,
-            const std::function<Rgba(float, float)>& colour) {
-    const float aa = 2.0f / static_cast<float>(std::min(w_, h_));
-    for (int j = 0; j < h_; ++j)
-      for (int i = 0; i < w_; ++i) {
-        const float x = (i + 0.5f) / w_ * 2 - 1;
-        const float y = 1 - (j + 0.5f) / h_ * 2;
-        const float d = sdf(x * aspect(), y);
-        const float cover = std::clamp(0.5f - d / aa, 0.0f, 1.0f);
-        if (cover <= 0) continue;
-        Rgba c = colour(x, y);
-        c.a *= cover;
-        Rgba& p = px_[static_cast<size_t>(j * w_ + i)];
-        const float a = c.a + p.a * (1 - c.a);
-        if (a <= 0) continue;
-        p = {(c.r * c.a + p.r * p.a * (1 - c.a)) / a, (c.g * c.a + p.g * p.a * (1 - c.a)) / a,
-             (c.b * c.a + p.b * p.a * (1 - c.a)) / a, a};
-      }
-  }
-  void fill(const std::function<float(float, float)>& sdf, Rgba c) {
-    fill(sdf, [c](float, float) { return c; });
-  }
-  float aspect() const { return static_cast<float>(w_) / static_cast<float>(h_); }
-
-  bool save(const std::filesystem::path& file) const {
-    ink::Image img;
-    img.width = w_;
-    img.height = h_;
-    img.rgba.reserve(px_.size() * 4);
-    for (const Rgba& p : px_)
-      for (float v : {p.r, p.g, p.b, p.a})
-        img.rgba.push_back(static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)));
-    std::string error;
-    if (!ink::writePng(file, img, error)) {
-      std::fprintf(stderr, "inkcart_art: %s\n", error.c_str());
-      return false;
-    }
-    return true;
-  }
-
- private:
-  int w_, h_;
-  std::vector<Rgba> px_;
-};
-
-// Distance functions.
-// The distance to the segment from (ax, ay) to (bx, by), less half its width.
-float stroke(float x, float y, float ax, float ay, float bx, float by, float width) {
-  const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
-  const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-  return std::hypot(px - dx * t, py - dy * t) - width / 2;
-}
-float circle(float x, float y, float cx, float cy, float r) {
-  return std::hypot(x - cx, y - cy) - r;
-}
-float box(float x, float y, float cx, float cy, float hw, float hh, float round = 0) {
-  const float qx = std::fabs(x - cx) - hw + round, qy = std::fabs(y - cy) - hh + round;
-  return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
-         round;
-}
-// Regular polygon or star: n points, inner radius ratio k (1 = polygon).
-float star(float x, float y, float cx, float cy, float r, int n, float k, float rot = 0) {
-  const float a = std::atan2(x - cx, y - cy) - rot;
-  const float seg = 2 * kPi / static_cast<float>(n);
-  float t = std::fmod(a + seg * 100.5f, seg) / seg;  // 0..1 across one point
-  t = std::fabs(t - 0.5f) * 2;                       // 0 at a tip, 1 between tips
-  const float edge = r * (k + (1 - k) * (1 - t));
-  return (std::hypot(x - cx, y - cy) - edge) * (0.6f + 0.4f * k);
-}
-// Regular polygon with n sides and apothem r.
-float polygon(float x, float y, float cx, float cy, float r, int n, float rot = 0) {
-  float d = -1e9f;
-  for (int i = 0; i < n; ++i) {
-    const float a = rot + 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
-    d = std::max(d, (x - cx) * std::sin(a) + (y - cy) * std::cos(a) - r);
-  }
-  return d;
-}
 // A heraldic shield: flat top, sides curving into a point below (two circles intersected).
 float shield(float x, float y, float s) {
   x /= s;
@@ -256,6 +162,220 @@ bool bossBanner(const std::filesystem::path& out) {
   return cv.save(out / "boss_banner.png");
 }
 
+// The rounded face every button, panel and pill shares, white so that the colour tints it: a
+// 40-pixel radius inside the 48-pixel border the game slices it by, lighter at the top and with
+// a darker lip along the bottom, so that a flat colour reads as a raised key.
+bool buttonFace(const std::filesystem::path& out) {
+  Canvas cv(96, 96);
+  constexpr float kRadius = 40.0f / 48;
+  cv.fill([](float x, float y) { return box(x, y, 0, 0, 1, 1, kRadius); },
+          [](float, float y) {
+            return mix(Rgba{0.8f, 0.8f, 0.8f, 1}, Rgba{1, 1, 1, 1}, y < -0.8f ? 0 : 1);
+          });
+  cv.fill([](float x, float y) { return box(x, y, 0, 0.1f, 1, 0.9f, kRadius * 0.9f); },
+          [](float, float y) {
+            return mix(Rgba{0.9f, 0.9f, 0.9f, 1}, Rgba{1, 1, 1, 1}, std::clamp(y, 0.0f, 1.0f));
+          });
+  return cv.save(out / "button.png");
+}
+
+// Dialogs and pills: the same rounded shape, flat.
+bool panelFace(const std::filesystem::path& out) {
+  Canvas cv(96, 96);
+  cv.fill([](float x, float y) { return box(x, y, 0, 0, 1, 1, 40.0f / 48); }, Rgba{1, 1, 1, 1});
+  return cv.save(out / "panel.png");
+}
+
+// A soft shadow for them: the rounded shape 16 pixels in from each side, blurred over 16 more.
+bool softShadow(const std::filesystem::path& out) {
+  Canvas cv(128, 128);
+  cv.fill([](float, float) { return -1.0f; },
+          [](float x, float y) {
+            const float d = box(x, y, 0, 0, 0.75f, 0.75f, 40.0f / 64);
+            const float t = std::clamp(0.5f - d / 0.5f, 0.0f, 1.0f);
+            return Rgba{0, 0, 0, t * t * (3 - 2 * t)};
+          });
+  return cv.save(out / "shadow.png");
+}
+
+// A point turned by an angle about the centre.
+void turn(float& x, float& y, float a) {
+  const float c = std::cos(a), s = std::sin(a);
+  const float rx = x * c - y * s;
+  y = x * s + y * c;
+  x = rx;
+}
+
+// The buttons' icons: white shapes (the caption's colour) with a faint shade below them, so that
+// they read on every button colour.
+bool icon(const std::filesystem::path& out, const std::string& name,
+          const std::function<float(float, float)>& sdf) {
+  Canvas cv(96, 96);
+  cv.fill([&](float x, float y) { return sdf(x, y + 0.06f) - 0.02f; }, Rgba{0, 0, 0, 0.22f});
+  cv.fill(sdf, Rgba{1, 1, 1, 1});
+  return cv.save(out / ("icon_" + name + ".png"));
+}
+
+bool icons(const std::filesystem::path& out) {
+  bool ok = true;
+  // Play (the fight): a rounded triangle pointing right.
+  ok = icon(out, "play",
+            [](float x, float y) { return polygon(x, y, 0.1f, 0, 0.38f, 3, kPi / 6) - 0.08f; }) &&
+       ok;
+  // Next: an arrow to the right.
+  ok = icon(out, "next",
+            [](float x, float y) {
+              return std::min(stroke(x, y, -0.7f, 0, 0.2f, 0, 0.26f),
+                              polygon(x, y, 0.3f, 0, 0.25f, 3, kPi / 6) - 0.06f);
+            }) &&
+       ok;
+  // Settings: a gear with eight teeth and a hole.
+  ok = icon(out, "gear",
+            [](float x, float y) {
+              float d = circle(x, y, 0, 0, 0.55f);
+              for (int i = 0; i < 8; ++i) {
+                float px = x, py = y;
+                turn(px, py, static_cast<float>(i) * kPi / 4);
+                d = std::min(d, box(px, py, 0, 0.62f, 0.14f, 0.2f, 0.05f));
+              }
+              return std::max(d, -circle(x, y, 0, 0, 0.24f));
+            }) &&
+       ok;
+  // A rewarded video: a film camera.
+  ok = icon(out, "video",
+            [](float x, float y) {
+              return std::min(box(x, y, -0.18f, 0, 0.5f, 0.36f, 0.12f),
+                              polygon(x, y, 0.52f, 0, 0.22f, 3, -kPi / 6) - 0.04f);
+            }) &&
+       ok;
+  // Close: a cross.
+  ok = icon(out, "close",
+            [](float x, float y) {
+              return std::min(stroke(x, y, -0.5f, -0.5f, 0.5f, 0.5f, 0.26f),
+                              stroke(x, y, -0.5f, 0.5f, 0.5f, -0.5f, 0.26f));
+            }) &&
+       ok;
+  // Again: a ring with a gap and an arrowhead at one end.
+  ok = icon(out, "restart",
+            [](float x, float y) {
+              float ring = std::fabs(circle(x, y, 0, 0, 0.5f)) - 0.12f;
+              if (x > 0 && y > 0 && y < x * 1.2f) ring = std::max(ring, 0.05f);
+              return std::min(ring, polygon(x, y, 0.5f, 0.12f, 0.2f, 3, kPi) - 0.04f);
+            }) &&
+       ok;
+  // Sound: a loudspeaker and two waves.
+  ok = icon(out, "sound",
+            [](float x, float y) {
+              float d = std::min(box(x, y, -0.55f, 0, 0.14f, 0.2f, 0.04f),
+                                 polygon(x, y, -0.38f, 0, 0.22f, 4, kPi / 4));
+              d = std::max(d, x - -0.1f);
+              for (float r : {0.35f, 0.62f}) {
+                float wave = std::fabs(circle(x, y, -0.2f, 0, r)) - 0.07f;
+                if (std::fabs(y) > (x + 0.2f) * 1.1f || x < -0.1f) wave = std::max(wave, 0.05f);
+                d = std::min(d, wave);
+              }
+              return d;
+            }) &&
+       ok;
+  return ok;
+}
+
+// Backdrop pictures, white or grey so that each arena tints them with its own colours.
+// The sky: deeper at the top, paler towards the horizon at the bottom, opaque, so that one
+// picture tinted by the arena's sky is the whole sky.
+bool sky(const std::filesystem::path& out) {
+  Canvas cv(8, 256);
+  cv.fill([](float, float) { return -1.0f; },
+          [](float, float y) {
+            const float t = std::clamp((1 - y) / 2, 0.0f, 1.0f);
+            const float v = 0.72f + 0.28f * t * t;
+            return Rgba{v, v, v, 1};
+          });
+  return cv.save(out / "sky.png");
+}
+
+// A row of rounded hills that tiles side by side (whole waves across the width), solid to the
+// bottom edge, lighter along the crests.
+bool hills(const std::filesystem::path& out) {
+  Canvas cv(512, 256);
+  auto ridge = [](float x) {
+    return 0.15f + 0.35f * std::sin(x * kPi) + 0.2f * std::sin(x * 3 * kPi + 1.3f) +
+           0.08f * std::sin(x * 5 * kPi + 0.4f);
+  };
+  cv.fill([&](float x, float y) { return (y - ridge(x / 2)) * 0.5f; },
+          [&](float x, float y) {
+            const float below = ridge(x) - y;
+            return mix(Rgba{1, 1, 1, 1}, Rgba{0.84f, 0.84f, 0.84f, 1},
+                       std::clamp(below * 1.5f, 0.0f, 1.0f));
+          });
+  return cv.save(out / "hills.png");
+}
+
+// A fluffy cloud: overlapping discs on a flat base, a little shaded underneath.
+bool cloud(const std::filesystem::path& out) {
+  Canvas cv(256, 128);
+  auto shape = [](float x, float y) {
+    float d = box(x, y, 0, -0.45f, 1.5f, 0.25f, 0.25f);
+    const float discs[][3] = {
+        {-1.1f, -0.25f, 0.45f}, {-0.45f, 0.1f, 0.65f}, {0.3f, 0.2f, 0.7f}, {1.05f, -0.15f, 0.5f}};
+    for (const auto& c : discs)
+      d = std::min(d, circle(x, y, c[0], c[1], c[2]));
+    return d;
+  };
+  cv.fill(shape, [](float, float y) {
+    return mix(Rgba{0.86f, 0.9f, 0.96f, 0.95f}, Rgba{1, 1, 1, 0.95f},
+               std::clamp(y + 0.5f, 0.0f, 1.0f));
+  });
+  return cv.save(out / "cloud.png");
+}
+
+// The sun: a disc in a soft glow.
+bool sun(const std::filesystem::path& out) {
+  Canvas cv(128, 128);
+  cv.fill([](float, float) { return -1.0f; },
+          [](float x, float y) {
+            const float r = std::hypot(x, y);
+            const float glow = std::clamp(1 - r, 0.0f, 1.0f);
+            return Rgba{1, 0.97f, 0.85f, 0.35f * glow * glow};
+          });
+  cv.fill([](float x, float y) { return circle(x, y, 0, 0, 0.45f); }, Rgba{1, 0.96f, 0.75f, 1});
+  return cv.save(out / "sun.png");
+}
+
+// Soil that tiles both ways: grey strata with pebbles, tinted by each arena's ground colour.
+bool ground(const std::filesystem::path& out) {
+  Canvas cv(256, 256);
+  cv.fill([](float, float) { return -1.0f; },
+          [](float x, float y) {
+            const float band = 0.5f + 0.5f * std::sin(y * 4 * kPi + 0.6f * std::sin(x * kPi));
+            const float v = 0.84f + 0.1f * band;
+            return Rgba{v, v, v, 1};
+          });
+  // Pebbles from a fixed list of spots, each repeated across the tile's edges so that it tiles.
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  for (int i = 0; i < 26; ++i) {
+    const float cx = next() * 2 - 1, cy = next() * 2 - 1;
+    const float r = 0.04f + 0.07f * next(), tone = 0.6f + 0.3f * next();
+    for (float ox : {-2.0f, 0.0f, 2.0f})
+      for (float oy : {-2.0f, 0.0f, 2.0f}) {
+        cv.fill([=](float x, float y) { return circle(x, y * 1.4f, cx + ox, (cy + oy) * 1.4f, r); },
+                Rgba{tone, tone, tone, 1});
+      }
+  }
+  return cv.save(out / "ground.png");
+}
+
+// A square of white for flat colour fills that must not be lit.
+bool white(const std::filesystem::path& out) {
+  Canvas cv(4, 4);
+  cv.fill([](float, float) { return -1.0f; }, Rgba{1, 1, 1, 1});
+  return cv.save(out / "white.png");
+}
+
 // The desktop icon: an ink-drawn cart with its lance on a sheet of paper.
 bool appIcon(const std::filesystem::path& out, int size) {
   Canvas cv(size, size);
@@ -300,8 +420,15 @@ int main(int argc, char** argv) {
       ok = appIcon(argv[2], size) && ok;
     return ok ? 0 : 1;
   }
+  if (argc == 3 && std::string(argv[1]) == "--scenery") {
+    const std::filesystem::path out = argv[2];
+    const bool ok = sky(out) && hills(out) && cloud(out) && sun(out) && ground(out) && white(out);
+    return ok ? 0 : 1;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: inkcart_art OUTPUT_FOLDER | inkcart_art --icons OUTPUT_FOLDER\n");
+    std::fprintf(stderr,
+                 "usage: inkcart_art OUTPUT_FOLDER | inkcart_art --scenery OUTPUT_FOLDER | "
+                 "inkcart_art --icons OUTPUT_FOLDER\n");
     return 2;
   }
   const std::filesystem::path out = argv[1];
@@ -311,5 +438,6 @@ int main(int argc, char** argv) {
   for (int f = 0; f < 5; ++f)
     ok = flag(out, f) && ok;
   ok = coin(out) && bossBanner(out) && ok;
+  ok = buttonFace(out) && panelFace(out) && softShadow(out) && icons(out) && ok;
   return ok ? 0 : 1;
 }

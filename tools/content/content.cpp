@@ -593,6 +593,103 @@ struct Arena {
   bool hills;
 };
 
+J mixed(const J& a, const J& b, float t) {
+  auto at = [](const J& c, int i) { return static_cast<float>(c[i].get<double>()); };
+  return color(at(a, 0) + (at(b, 0) - at(a, 0)) * t, at(a, 1) + (at(b, 1) - at(a, 1)) * t,
+               at(a, 2) + (at(b, 2) - at(a, 2)) * t);
+}
+
+/// A flat picture of Sprites/, tinted, scaled from its pixels (pixelsPerUnit) to world units.
+J picture(const std::string& name, const std::string& sprite, float ppu, J rgb, float x, float y,
+          float z, float sx = 1, float sy = 1, int order = -20) {
+  J o = object(name, x, y, z);
+  if (sx != 1 || sy != 1) o["scale"] = vec(sx, sy, 1);
+  o["components"] = J::array({{{"type", "SpriteRenderer"},
+                               {"sprite", "Sprites/" + sprite},
+                               {"pixelsPerUnit", round3(ppu)},
+                               {"color", std::move(rgb)},
+                               {"sortingOrder", order}}});
+  return o;
+}
+
+/// A flat colour over a world rectangle from (x0, y0) to (x1, y1) at depth z: the white picture
+/// stretched, so that it shows its colour unlit, as the backdrop's pictures do.
+J fill(const std::string& name, J rgb, float x0, float y0, float x1, float y1, float z) {
+  constexpr float kWhitePixels = 4;  // Sprites/white.png at one pixel a unit
+  return picture(name, "white", 1, std::move(rgb), (x0 + x1) / 2, (y0 + y1) / 2, z,
+                 (x1 - x0) / kWhitePixels, (y1 - y0) / kWhitePixels);
+}
+
+/// What fills every view around the floor, without a collider anywhere: a sky paler towards
+/// the horizon, a sun and clouds, a row of hills (solid down to where the soil hides it), a
+/// textured soil face under the floor down out of every view, and dark pits beyond the floor's
+/// ends. Wide and deep enough for the far fly-out at the fight start.
+J scenery(const Arena& a) {
+  constexpr float kBottom = -160;  // below every view the cameras take
+  const float mid = (a.left + a.right) / 2;
+  J root = object("Scenery");
+  // The sky, deeper above and paler at the horizon, big enough to fill every view the cameras
+  // take, the far fly-out at the fight start included.
+  add(root,
+      picture("Sky", "sky", 1, mixed(a.sky, color(1, 1, 1), 0.3f), mid, 5, 40, 50, 1.25f, -41));
+  add(root, picture("Sun", "sun", 6, color(1, 1, 1), mid + 14, 24, 38, 1, 1, -39));
+  const J cloudColour = mixed(color(1, 1, 1), a.sky, 0.25f);
+  for (int i = 0; i < 7; ++i) {
+    const float fi = static_cast<float>(i);
+    const float x = mid - 66 + 22 * fi + 5 * std::sin(fi * 2.1f);
+    const float y = 15 + 6 * std::fabs(std::sin(fi * 1.7f));
+    const float size = 0.8f + 0.35f * std::fabs(std::cos(fi * 1.3f));
+    add(root, picture("Cloud" + std::to_string(i), "cloud", 12, cloudColour, x, y, 36 - fi * 0.1f,
+                      size, size, -38));
+  }
+  // One row (each more is a layer over most of the view in every frame), solid from its crests
+  // down to `bottom`, low enough that the soil's face and the pits, nearer the cameras, hide
+  // what lies below it from every view; not further, for what lies lower is drawn only to be
+  // covered.
+  struct Row {
+    const char* name;
+    float z, ppu, base, scaleY, bottom;
+    J rgb;
+  };
+  const Row rows[] = {
+      {"Hills", 20, 7, -5, 0.6f, -35, mixed(a.grass, a.ground, 0.35f)},
+  };
+  for (const Row& r : rows) {
+    const float tile = 512 / r.ppu, height = 256 / r.ppu * r.scaleY;
+    J row = object(r.name);
+    for (int i = -3; i <= 3; ++i)
+      add(row, picture("tile" + std::to_string(i + 3), "hills", r.ppu, r.rgb,
+                       mid + tile * static_cast<float>(i), r.base + height / 2, r.z, 1.001f,
+                       r.scaleY, -30));
+    // The pictures' bottom rows are their darkest colour: the same carries on below.
+    add(row, fill("base", mixed(r.rgb, color(0, 0, 0), 0.16f), mid - 3.5f * tile, r.bottom,
+                  mid + 3.5f * tile, r.base + 0.05f, r.z + 0.01f));
+    add(root, std::move(row));
+  }
+  // The soil's face, just in front of the floor's own: whole tiles across the floor's width, a
+  // few rows deep, then the same soil darker down out of view.
+  constexpr float kFace = -0.52f, kTile = 8, kTop = -0.12f;
+  const float width = a.right - a.left;
+  const int columns = static_cast<int>(std::ceil(width / kTile));
+  const float tileW = width / static_cast<float>(columns);
+  J soil = object("SoilFace");
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < columns; ++col)
+      add(soil,
+          picture("tile" + std::to_string(row * columns + col), "ground", 256 / kTile, a.ground,
+                  a.left + tileW * (static_cast<float>(col) + 0.5f),
+                  kTop - kTile * (static_cast<float>(row) + 0.5f), kFace, tileW / kTile, 1, -10));
+  add(soil, fill("deep", mixed(a.ground, color(0, 0, 0), 0.25f), a.left, kBottom, a.right,
+                 kTop - 3 * kTile + 0.05f, kFace));
+  add(root, std::move(soil));
+  // Beyond each end, a pit: dark from just below the floor's top down out of view, behind
+  // the floor so that its cliff stays in front.
+  const J pit = mixed(a.ground, color(0.02f, 0.02f, 0.06f), 0.75f);
+  add(root, fill("DropLeft", pit, a.left - 80, kBottom, a.left, -1.5f, 6));
+  add(root, fill("DropRight", pit, a.right, kBottom, a.right + 80, -1.5f, 6));
+  return root;
+}
+
 J arena(const Arena& a) {
   J root = object(a.name);
   root["active"] = false;
@@ -630,16 +727,8 @@ J arena(const Arena& a) {
                        i % 2 ? color(0.1f, 0.1f, 0.1f) : color(0.98f, 0.78f, 0.1f), 0.25f, 0.3f,
                        0.25f, 0, -0.45f + 0.3f * static_cast<float>(i)));
     add(root, std::move(post));
-    add(root, visual(edge < mid ? "DropLeft" : "DropRight", kBox, color(0.08f, 0.06f, 0.1f), 6, 14,
-                     1, edge < mid ? edge - 3 : edge + 3, -8.5f, 6));
   }
-  // Big enough to fill every view the cameras take, the far fly-out at the fight start included.
-  add(root, visual("Sky", kQuad, a.sky, 400, 320, 1, mid, 5, 40));
-  add(root, visual("Sun", kSphere, color(1, 0.95f, 0.7f), 4, 4, 4, mid + 12, 16, 38));
-  for (int i = 0; i < 5; ++i)
-    add(root,
-        visual("Cloud" + std::to_string(i), kSphere, color(1, 1, 1), 3 + static_cast<float>(i % 2),
-               1.2f, 1, a.left + 8.0f * static_cast<float>(i), 9 + static_cast<float>(i % 3), 35));
+  add(root, scenery(a));
   return root;
 }
 

@@ -15,7 +15,7 @@ void ParticleSystem::describe(Fields<ParticleSystem>& f) {
       "startSizeRange", &ParticleSystem::sizeRange_)("startColorMin", &ParticleSystem::colorMin_)(
       "startColorMax", &ParticleSystem::colorMax_)("gravity", &ParticleSystem::gravity_)(
       "spreadAngle", &ParticleSystem::spreadAngle_)("maxParticles", &ParticleSystem::maxParticles_)(
-      "sortingOrder", &ParticleSystem::sortingOrder_);
+      "sortingOrder", &ParticleSystem::sortingOrder_)("ownRandom", &ParticleSystem::ownRandom_);
 }
 
 void ParticleSystem::start() {
@@ -34,12 +34,15 @@ void ParticleSystem::stop(bool clear) {
 }
 
 void ParticleSystem::emit(int count) {
+  emitAt(transform().position(), count);
+}
+
+void ParticleSystem::emitAt(const Vec3& origin, int count) {
   std::vector<Particle>& ps = particles_.value;
   count = std::min(count, maxParticles_ - static_cast<int>(ps.size()));
   if (count <= 0 || !gameObject().scene()) return;  // a template has no engine to ask
-  Random& rng = engine().random();
+  Random& rng = ownRandom_ ? own_ : engine().random();
   const Transform& t = transform();
-  const Vec3 origin = t.position();
   const Vec3 up = t.up(), right = t.right();
   const float spread = glm::radians(std::clamp(spreadAngle_, 0.0f, 180.0f));
   for (int i = 0; i < count; ++i) {

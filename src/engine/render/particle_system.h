@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/random.h"
 #include "engine/core/component_t.h"
 #include "engine/core/math.h"
 
@@ -21,7 +22,8 @@ struct Particle {
 /// they are), drawn as blended camera-facing squares. play() emits the burst at once and then,
 /// when looping, emissionRate particles a second until stop(). Particles leave the emitter in
 /// its x-y plane, within spreadAngle degrees either side of its up axis, and fade out over
-/// their lifetime.
+/// their lifetime. Their spreads come from the engine's seeded numbers, or with ownRandom from
+/// the system's own stream, so that an effect added for looks leaves every other draw as it was.
 class ParticleSystem : public ComponentT<ParticleSystem> {
  public:
   static constexpr const char* kTypeName = "ParticleSystem";
@@ -35,6 +37,8 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   bool isEmitting() const { return emitting_.value; }
   /// Emits count particles now at the emitter's position, playing or not.
   void emit(int count);
+  /// The same at a world position, in the emitter's directions: one emitter serves many spots.
+  void emitAt(const Vec3& position, int count);
 
   const std::vector<Particle>& particles() const { return particles_.value; }
 
@@ -71,6 +75,8 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   void setMaxParticles(int n) { maxParticles_ = n; }
   int sortingOrder() const { return sortingOrder_; }
   void setSortingOrder(int o) { sortingOrder_ = o; }
+  bool ownRandom() const { return ownRandom_; }
+  void setOwnRandom(bool on) { ownRandom_ = on; }
 
   /// Advances the particles by dt seconds (update does this with the frame's time).
   void simulate(float dt);
@@ -93,6 +99,8 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   float spreadAngle_ = 180;
   int maxParticles_ = 1000;
   int sortingOrder_ = 0;
+  bool ownRandom_ = false;
+  Random own_{0x9a27'c1e5'0f3bULL};  // a fixed seed: effects look the same run to run
 
   // Live state, not taken along when a template is copied.
   NotCopied<std::vector<Particle>> particles_;

@@ -32,9 +32,11 @@ void Button::onDisable() {
 }
 
 void Button::showState() {
+  const bool interactable = isInteractable();
+  setLookScale(interactable && isPressed() ? pressedScale_ : 1);
   Graphic* g = targetGraphic_.get();
   if (!g) return;
-  g->setTint(!isInteractable() ? disabledColor_ : isPressed() ? pressedColor_ : normalColor_);
+  g->setTint(!interactable ? disabledColor_ : isPressed() ? pressedColor_ : normalColor_);
 }
 
 void Button::pointerClick() {
@@ -44,7 +46,8 @@ void Button::pointerClick() {
 void Button::describe(Fields<Button>& f) {
   describeSelectable(f);
   f("targetGraphic", &Button::targetGraphic_)("normalColor", &Button::normalColor_)(
-      "pressedColor", &Button::pressedColor_)("disabledColor", &Button::disabledColor_);
+      "pressedColor", &Button::pressedColor_)("disabledColor", &Button::disabledColor_)(
+      "pressedScale", &Button::pressedScale_);
 }
 
 template class ComponentT<Button, Selectable>;

@@ -17,8 +17,9 @@ struct ControlColors {
 /// A control that calls its onClick listeners when the pointer is released over the same
 /// button it was pressed on. Its target graphic (by default the first graphic on its object,
 /// looked for when it wakes and again when it starts)
-/// is tinted to show normal, pressed and disabled states. A button that is not interactable
-/// does nothing.
+/// is tinted to show normal, pressed and disabled states, and while pressed the button and
+/// everything on it are drawn at pressedScale about its centre. A button that is not
+/// interactable does nothing and never looks pressed.
 class Button final : public ComponentT<Button, Selectable> {
  public:
   static constexpr const char* kTypeName = "Button";
@@ -30,6 +31,8 @@ class Button final : public ComponentT<Button, Selectable> {
   void setTargetGraphic(Graphic* g) { targetGraphic_ = g; }
   ControlColors colors() const { return {normalColor_, pressedColor_, disabledColor_}; }
   void setColors(const ControlColors& c);
+  float pressedScale() const { return pressedScale_; }
+  void setPressedScale(float s) { pressedScale_ = s; }
 
  protected:
   void awake() override;
@@ -45,6 +48,7 @@ class Button final : public ComponentT<Button, Selectable> {
   Color normalColor_ = ControlColors{}.normal;
   Color pressedColor_ = ControlColors{}.pressed;
   Color disabledColor_ = ControlColors{}.disabled;
+  float pressedScale_ = 0.94f;
   NotCopied<UiEvent<>> onClick_;
 };
 

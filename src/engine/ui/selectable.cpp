@@ -18,6 +18,7 @@ bool Selectable::isInteractable() const {
 
 void Selectable::onDisable() {
   pressed_.value = false;
+  lookShrink_.value = 0;
 }
 
 }  // namespace ink

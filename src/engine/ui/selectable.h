@@ -17,6 +17,9 @@ class Selectable : public Component {
   bool isInteractable() const;
   /// The pointer went down on this control, is held, and is over it now.
   bool isPressed() const { return pressed_.value; }
+  /// How much smaller the control and everything under it are drawn now (1: as laid out).
+  /// Drawing only: hits keep the laid-out rectangle, so a press near the edge stays a press.
+  float lookScale() const { return 1 - lookShrink_.value; }
 
  protected:
   template <class T>
@@ -34,11 +37,13 @@ class Selectable : public Component {
   virtual void deselected() {}
 
   void onDisable() override;
+  void setLookScale(float scale) { lookShrink_.value = 1 - scale; }
 
  private:
   friend class UiSystem;
   bool interactable_ = true;
   NotCopied<bool> pressed_;
+  NotCopied<float> lookShrink_;  // 1 - lookScale, so that a fresh copy draws at full size
 };
 
 }  // namespace ink

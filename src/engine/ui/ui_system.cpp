@@ -203,9 +203,14 @@ void UiSystem::collectOverlay(DrawList2D& out, int screenWidth, int screenHeight
   forEachCanvas([&](Canvas& canvas) {
     walker_.walk(canvas, [&](const UiNode& node, const UiNode*) {
       if (node.alpha <= 0) return;
+      const size_t from = out.quads.size();
       walker_.kinds().forEach<Graphic>(*node.object, kUiGraphic, [&](Graphic& g) {
         if (g.enabled()) g.collect(node, out);
       });
+      if (node.hasLook)
+        for (size_t i = from; i < out.quads.size(); ++i)
+          for (Vec2& c : out.quads[i].corners)
+            c = node.look.apply(c);
     });
   });
   // Layout works on the engine's logical screen; a renderer asking for another size gets the

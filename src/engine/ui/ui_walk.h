@@ -10,6 +10,7 @@
 #include "engine/ui/component_kinds.h"
 #include "engine/ui/rect_placement.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 
 namespace ink {
 
@@ -30,6 +31,10 @@ struct UiNode {
   uint64_t revision = 0;
   /// The UI's fonts; nullptr without a UiSystem.
   FontLibrary* fonts = nullptr;
+  /// Applied, in screen pixels, to what this object and its children draw (a pressed control
+  /// drawn a little smaller about its centre); hits and layout ignore it.
+  Affine2D look;
+  bool hasLook = false;
 };
 
 /// How much layout work a UI has done since it started, for tests and benchmarks.
@@ -86,6 +91,16 @@ class UiWalker {
     node.revision = p.revision;
   }
 
+  void lookOf(const GameObject& go, UiNode& node) {
+    kinds_.forEach<Selectable>(go, kUiSelectable, [&](const Selectable& s) {
+      const float k = s.lookScale();
+      if (k == 1) return;
+      const Vec2 c = node.placement.toScreen.apply(node.placement.rect.center());
+      node.look = node.look * Affine2D{{k, 0}, {0, k}, c * (1 - k)};
+      node.hasLook = true;
+    });
+  }
+
   template <class Visit>
   void visitTree(GameObject& go, UiNode node, const RectTransform* rect, const UiNode* parent,
                  Visit& visit) {
@@ -97,6 +112,7 @@ class UiWalker {
       node.interactable = node.interactable && g.interactable();
       node.blocksRaycasts = node.blocksRaycasts && g.blocksRaycasts();
     });
+    if (rect) lookOf(go, node);
     visit(static_cast<const UiNode&>(node), parent);
     // A fit may have resized the object's own rectangle.
     if (rect) place(node, *rect, *parent);

@@ -74,6 +74,29 @@ TEST_F(ParticleTest, NeverHoldsMoreThanItsMaximum) {
   EXPECT_EQ(ps->particles().size(), 10u);
 }
 
+// An effect for looks on its own stream takes nothing from the engine's seeded numbers, so
+// adding one leaves every other draw of a run as it was; one on the engine's stream does take.
+TEST_F(ParticleTest, OwnStreamLeavesTheEnginesNumbersAlone) {
+  struct Case {
+    bool own;
+    bool engineMoved;
+  } cases[] = {{true, false}, {false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.own);
+    te->random().reseed(5);
+    const uint64_t untouched = Random(5).nextU64();
+    ps->setOwnRandom(c.own);
+    ps->setBurstCount(12);
+    ps->play();
+    ps->emitAt({7, -3, 0}, 4);
+    EXPECT_EQ(te->random().nextU64() != untouched, c.engineMoved);
+    ASSERT_EQ(ps->particles().size(), 16u);
+    EXPECT_EQ(ps->particles().back().position, Vec3(7, -3, 0)) << "emitted where asked";
+    EXPECT_EQ(ps->particles().front().position, Vec3(1, 2, 0));
+    ps->stop(true);
+  }
+}
+
 TEST(ParticleClock, UpdateRunsOnTheFrameClockAndPlayOnAwakeStarts) {
   test::TestEngine te;
   ParticleSystem* ps = nullptr;

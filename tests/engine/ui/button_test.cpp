@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
 #include <vector>
 
 #include "engine/ui/button.h"
@@ -140,6 +142,62 @@ TEST_F(ButtonTest, TintShowsPressedAndDisabled) {
   const Quad2D& q = list.quads[0];
   EXPECT_FLOAT_EQ(q.color.g, 0.5f * colors.disabled.g);
   EXPECT_FLOAT_EQ(q.color.a, colors.disabled.a);
+}
+
+// Pressed, the button and its label are drawn smaller about its centre and darker; hits keep
+// the laid-out rectangle, so a finger near the edge does not make it flicker.
+TEST_F(ButtonTest, PressedLookShrinksAndShadesWhatIsDrawnOnly) {
+  GameObject& label = addUiObject(*scene, "caption", a->gameObject(), RectLayout::stretch(20));
+  label.addComponent<UiImage>().setRaycastTarget(false);
+  const float k = a->pressedScale();
+  ASSERT_LT(k, 1);
+  // The drawn width of a's face and its label, and the face's tint.
+  auto look = [&] {
+    const DrawList2D list = draw();
+    EXPECT_GE(list.quads.size(), 3u);
+    const Quad2D& face = list.quads[0];
+    const Quad2D& inner = list.quads[1];
+    const Vec2 centre = (face.corners[0] + face.corners[2]) * 0.5f;
+    EXPECT_NEAR(centre.x, kOnA.x, 1e-3f) << "about its centre";
+    EXPECT_NEAR(centre.y, kOnA.y, 1e-3f);
+    return std::tuple{face.corners[1].x - face.corners[0].x,
+                      inner.corners[1].x - inner.corners[0].x, face.color};
+  };
+  const ControlColors colors = a->colors();
+  t.frames(1);
+  EXPECT_EQ(look(), std::tuple(200.0f, 160.0f, colors.normal));
+  struct Case {
+    const char* what;
+    std::function<void()> step;
+    bool pressedLook;
+  } cases[] = {
+      {"pressed", [&] { press(kOnA); }, true},
+      // Inside the laid-out edge but outside the drawn one: still pressed.
+      {"held near the edge",
+       [&] {
+         moveTo({kOnA.x + 98, kOnA.y});
+       },
+       true},
+      {"the finger leaves", [&] { moveTo(kEmpty); }, false},
+      {"and comes back", [&] { moveTo(kOnA); }, true},
+      {"released", [&] { release(); }, false},
+      {"disabled and pressed",
+       [&] {
+         a->setInteractable(false);
+         press(kOnA);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.step();
+    const auto [face, inner, tint] = look();
+    EXPECT_NEAR(face, c.pressedLook ? 200 * k : 200, 1e-3f);
+    EXPECT_NEAR(inner, c.pressedLook ? 160 * k : 160, 1e-3f) << "the label shrinks with it";
+    EXPECT_EQ(tint == colors.pressed, c.pressedLook) << "shaded while it looks pressed";
+  }
+  release();
+  EXPECT_EQ(clicksA, 1) << "the click still fires on release";
 }
 
 TEST_F(ButtonTest, ImageAddedAfterTheButtonIsStillItsTarget) {

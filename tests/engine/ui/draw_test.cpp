@@ -81,5 +81,47 @@ TEST_F(Draw, ImagesShowTheirPictures) {
   EXPECT_EQ(r.uv[2], Vec2(1, 1));
 }
 
+// A rounded picture fits any button: its corners keep their size (shrinking only when the
+// rectangle is smaller than two of them), and the shadow goes first, under the face.
+TEST_F(Draw, SlicedImagesKeepTheirCornersAndShadowsDrawFirst) {
+  auto square = std::make_shared<Image>();
+  square->width = square->height = 40;
+  square->rgba.assign(40 * 40 * 4, 255);
+  struct Case {
+    Vec2 size;
+    float corner;  // canvas units drawn of a 10-pixel border at 2 units a pixel
+    size_t quads;
+  } cases[] = {{{200, 100}, 20, 9}, {{200, 30}, 15, 6}, {{30, 30}, 15, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size.x * 1000 + c.size.y);
+    GameObject& go = box("sliced", RectLayout::at({.5f, .5f}, c.size));
+    auto& image = *go.getComponent<UiImage>();
+    image.setSprite(square);
+    image.setSliced(10, 2);
+    DrawList2D list = draw();
+    ASSERT_EQ(list.quads.size(), c.quads);
+    const Quad2D& topLeft = list.quads[0];
+    EXPECT_FLOAT_EQ(topLeft.corners[0].x, 540 - c.size.x / 2);
+    EXPECT_FLOAT_EQ(topLeft.corners[2].x - topLeft.corners[0].x, c.corner);
+    EXPECT_FLOAT_EQ(topLeft.corners[2].y - topLeft.corners[0].y, c.corner);
+    EXPECT_FLOAT_EQ(topLeft.uv[2].x, 0.25f) << "the corner shows the border's pixels";
+    const Quad2D& last = list.quads.back();
+    EXPECT_FLOAT_EQ(last.corners[2].x, 540 + c.size.x / 2);
+    EXPECT_FLOAT_EQ(last.uv[2].y, 1);
+
+    image.setShadow({square, 10, {0, 0, 0, 0.5f}, {0, -8}, 6});
+    image.setColor({1, 0, 0, 1});
+    list = draw();
+    // The shadow's rectangle is 12 units larger: room for whole corners in every case.
+    ASSERT_EQ(list.quads.size(), 9 + c.quads);
+    EXPECT_EQ(list.quads[0].color, Color(0, 0, 0, 0.5f)) << "the shadow first";
+    EXPECT_FLOAT_EQ(list.quads[0].corners[0].x, 540 - c.size.x / 2 - 6);
+    EXPECT_FLOAT_EQ(list.quads[0].corners[0].y, 960 - c.size.y / 2 - 6 + 8) << "moved down";
+    EXPECT_EQ(list.quads[9].color, Color(1, 0, 0, 1));
+    t->destroy(go);
+    t.frames(1);
+  }
+}
+
 }  // namespace
 }  // namespace ink
