@@ -288,7 +288,7 @@ void addOfflinePopup(Scene& scene, Pictures& pics, GameObject& layer, OfflineEar
                              "0", 100, kAccent);
   v.coinsText->setAlignment(TextAnchor::MiddleLeft);
   Button& triple = addButton(scene, "btnClaim_x3", box, centred({.5f, 0}, {600, 150}, {0, 270}),
-                             "▶ 三倍领取", 64, kVideo);
+                             "三倍领取", 64, kVideo);
   v.btnClaim_x3 = &triple.gameObject();
   bind(triple, v, &OfflineEarningsView::TripleCoinRV);
   bind(addButton(scene, "btnClaim", box, centred({.5f, 0}, {420, 120}, {0, 100}), "领取", 56, kGo),
@@ -328,11 +328,11 @@ void addDrawOffers(Scene& scene, Pictures& pics, GameObject& draw, UIManager& ui
                                    centred({.5f, .5f}, {560, 140}, {0, 350}), 60);
   addPromoWidget(scene, draw);
   Button& reset = addButton(scene, "btnResetRV", draw, centred({1, .5f}, {300, 110}, {-170, 190}),
-                            "▶ 换对手", 44, kVideo);
+                            "换对手", 44, kVideo);
   ui.btnResetRV = &reset.gameObject();
   bind(reset, ui, &UIManager::ResetRV);
   Button& cannon = addButton(scene, "btnRVCannon", draw, centred({1, .5f}, {300, 110}, {-170, 60}),
-                             "▶ 加大炮", 44, kVideo);
+                             "加大炮", 44, kVideo);
   ui.btnRVCannon = &cannon.gameObject();
   ui.draw_RVButtons = {ui.btnRVCannon};
   if (LevelManager* lm = scene.findObjectOfType<LevelManager>(true))
@@ -365,7 +365,7 @@ void addDrawControls(Scene& scene, GameObject& draw, UIManager& ui, GameControll
   ui.draw_fightBtn = &fight.gameObject();
   bind(fight, gc, &GameController::StartFight);
   Button& redraw = addButton(scene, "draw_restartBtn", draw,
-                             centred({0, 0}, {220, 130}, {150, 420}), "重画", 52, kCalm);
+                             centred({0, 0}, {250, 130}, {150, 420}), "重画", 52, kCalm);
   ui.draw_restartBtn = &redraw.gameObject();
   if (Draw* d = scene.findObjectOfType<Draw>(true)) bind(redraw, *d, &Draw::ClrScr);
   Text& hint = addText(scene, "tutorial", draw, centred({.5f, .5f}, {600, 100}, {0, 350}),
@@ -433,7 +433,7 @@ void buildFightScreen(Scene& scene, Pictures& pics, GameObject& canvas, UIManage
                                    centred({.5f, 1}, {600, 150}, {0, -400}), 60);
   Button& playRestart =
       addButton(scene, "play_restartBtn", play,
-                centred({1, 0}, {240, 120}, {-150, kBannerStrip + 80}), "重来", 48, kCalm);
+                centred({1, 0}, {260, 120}, {-160, kBannerStrip + 80}), "重来", 48, kCalm);
   ui.play_restartBtn = &playRestart.gameObject();
   bind(playRestart, gc, &GameController::RestartWhilePlay);
 }
@@ -521,7 +521,7 @@ void addWinButtons(Scene& scene, GameObject& win, UIManager& ui, GameController&
       addUiObject(scene, "win_RvButtons", win, centred({.5f, 0}, {900, 360}, {0, 600}));
   ui.win_RvButtons = &rvButtons;
   bind(addButton(scene, "win_tripleCoinBtn", rvButtons, centred({.5f, 1}, {620, 170}, {0, -85}),
-                 "▶ 三倍金币", 72, kVideo),
+                 "三倍金币", 72, kVideo),
        ui, &UIManager::TripleCoinRV);
   // The way on while the offer hides Next.
   bind(addButton(scene, "win_noThanksBtn", rvButtons, centred({.5f, 0}, {360, 100}, {0, 50}),
@@ -531,7 +531,7 @@ void addWinButtons(Scene& scene, GameObject& win, UIManager& ui, GameController&
                            "下一关", 80, kGo);
   ui.win_NextButton = &next.gameObject();
   bind(next, gc, &GameController::NextLevel);
-  bind(addButton(scene, "win_restartBtn", win, centred({1, 1}, {200, 110}, {-130, -90}), "再来", 48,
+  bind(addButton(scene, "win_restartBtn", win, centred({1, 1}, {240, 110}, {-150, -90}), "再来", 48,
                  kCalm),
        gc, &GameController::RestartAfterWin);
 }
@@ -559,9 +559,8 @@ void buildWinScreen(Scene& scene, Pictures& pics, GameObject& canvas, UIManager&
 // A restart for a video and a plain one side by side, or either alone in the middle; which
 // show is the UI manager's choice when the screen comes up.
 void addLoseRestarts(Scene& scene, GameObject& over, UIManager& ui, GameController& gc) {
-  Button& rvRestart =
-      addButton(scene, "over_rewardedRestartBtn", over,
-                centred({.5f, .5f}, {400, 160}, {-220, -120}), "▶ 再战", 64, kVideo);
+  Button& rvRestart = addButton(scene, "over_rewardedRestartBtn", over,
+                                centred({.5f, .5f}, {400, 160}, {-220, -120}), "再战", 64, kVideo);
   ui.over_rewardedRestartBtn = &rvRestart.gameObject();
   bind(rvRestart, gc, &GameController::RewardedRestart);
   Button& restart = addButton(scene, "over_restartBtn", over,
@@ -574,7 +573,7 @@ void addLoseRestarts(Scene& scene, GameObject& over, UIManager& ui, GameControll
   ui.over_centeredRestartBtn = &plainCentred.gameObject();
   bind(plainCentred, gc, &GameController::RestartFight);
   Button& centredRv = addButton(scene, "over_centeredRewardedRestartBtn", over,
-                                centred({.5f, .5f}, {520, 170}, {0, -120}), "▶ 再战", 72, kVideo);
+                                centred({.5f, .5f}, {520, 170}, {0, -120}), "再战", 72, kVideo);
   ui.over_centeredRewardedRestartBtn = &centredRv.gameObject();
   bind(centredRv, gc, &GameController::RewardedRestart);
 }
@@ -587,7 +586,7 @@ void buildLoseScreen(Scene& scene, GameObject& canvas, UIManager& ui, GameContro
           {0.95f, 0.35f, 0.35f, 1});
   addLoseRestarts(scene, over, ui, gc);
   Button& skip = addButton(scene, "over_skipBtn", over, centred({.5f, .5f}, {400, 110}, {0, -320}),
-                           "▶ 跳过对手", 48, kVideo);
+                           "跳过对手", 48, kVideo);
   ui.over_skipBtn = &skip.gameObject();
   bind(skip, gc, &GameController::RestartSkipOpponent);
   ui.over_LoadMsgAd = &addMsgAdSlot(scene, "over_LoadMsgAd", over);
