@@ -7,7 +7,8 @@
 
 namespace ink {
 
-GameObject::GameObject(std::string n) : name(std::move(n)), transform_(*this) {}
+GameObject::GameObject(std::string n)
+    : Object(Kind::GameObject), name(std::move(n)), transform_(*this) {}
 
 GameObject::~GameObject() {
   // Children before components, and components last to first, so nothing outlives its owner.
