@@ -1,9 +1,10 @@
 // Two carts of welded pieces meeting in the middle: the engine's whole frame against bare Box2D
 // doing the same physics. In "collide" the carts charge into each other and come to rest (most
 // bodies fall asleep); in "push" their wheels drive them against each other the whole time, so
-// every body stays awake. The engine and Box2D runs of a case alternate, round after round, and
-// the median of the rounds' ratios is printed as "ratio engine/box2d (CASE) = R": a busy machine
-// slows both sides of a round alike.
+// every body stays awake. In "fight" a recorded fight of the game itself is replayed (see
+// fight_replay.h) against the same physics on bare Box2D. The engine and Box2D runs of a case
+// alternate, round after round, and the median of the rounds' ratios is printed as "ratio
+// engine/box2d (CASE) = R": a busy machine slows both sides of a round alike.
 
 #include <stdlib.h>
 
@@ -30,6 +31,7 @@
 #include "engine/physics/fixed_joint2d.h"
 #include "engine/physics/physics_world2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "fight_replay.h"
 
 namespace ink {
 namespace {
@@ -331,6 +333,53 @@ void BM_EngineVsBox2d(benchmark::State& state, Case which) {
   state.SetLabel(caseName(which));
 }
 
+// --- A recorded fight of the game itself.
+
+// A bot's scribble with the ink of upgrade level 60, driven at the opponent (recorded with
+// --bot 1 --seed 7 --bot-draw scribble --bot-drive hold --bot-record from the saved game
+// beside it). The fight starts at frame 821; it is measured over five seconds of it.
+constexpr const char* kFightScript = INK_SOURCE_DIR "/bench/fight_worst.jsonl";
+constexpr const char* kFightStore = INK_SOURCE_DIR "/bench/fight_worst_store.json";
+constexpr int64_t kFightFrom = 880;
+constexpr int64_t kFightTo = 1180;
+constexpr int kFightRounds = 7;
+
+void BM_Fight(benchmark::State& state) {
+  bench::FightReplay replay(kFightScript, kFightStore, kFightFrom, kFightTo);
+  replay.record();
+  std::vector<double> engineSeconds, box2dSeconds, ratios;
+  bench::FightOutcome e, b;
+  for (auto _ : state) {
+    if (ratios.size() % 2 == 0) {
+      e = replay.runEngine();
+      b = replay.runBox2d();
+    } else {
+      b = replay.runBox2d();
+      e = replay.runEngine();
+    }
+    state.SetIterationTime(e.seconds);
+    engineSeconds.push_back(e.seconds);
+    box2dSeconds.push_back(b.seconds);
+    ratios.push_back(e.seconds / b.seconds);
+  }
+  state.counters["engine_ms"] = median(engineSeconds) * 1e3;
+  state.counters["box2d_ms"] = median(box2dSeconds) * 1e3;
+  state.counters["ratio"] = median(ratios);
+  state.counters["bodies"] = e.bodies;
+  state.counters["bodies_box2d"] = b.bodies;
+  state.counters["welds"] = e.joints;
+  state.counters["welds_box2d"] = b.joints;
+  state.counters["steps"] = b.steps;
+  state.counters["awake_engine"] = e.awake;
+  state.counters["awake_box2d"] = b.awake;
+  state.counters["contacts"] = e.contacts / std::max(1, e.steps);
+  state.counters["contacts_box2d"] = b.contacts / std::max(1, b.steps);
+  state.counters["world_bodies"] = e.worldBodies;
+  state.counters["world_bodies_box2d"] = b.worldBodies;
+  state.counters["drift_m"] = bench::FightReplay::meanDrift(e, b);
+  state.SetLabel("fight");
+}
+
 // Keeps each case's median ratio as the runs are printed.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -360,6 +409,10 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(ink::kRounds);
+  benchmark::RegisterBenchmark("BM_EngineVsBox2d/fight", ink::BM_Fight)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(ink::kFightRounds);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   ink::RatioReporter reporter;
