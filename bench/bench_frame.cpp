@@ -6,35 +6,17 @@
 // allocator shows what the steady frames allocate: "allocations per frame (hooks) = N".
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "counting_allocator.h"
 #include "engine/core/engine.h"
 #include "engine/core/fields.h"
 #include "support/temp_dir.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace ink {
 namespace {
@@ -104,7 +86,7 @@ double median(std::vector<double> v) {
 
 struct Round {
   double engine = 0, floor = 0;
-  long allocations = 0;
+  unsigned long long allocations = 0;
 };
 
 Round runRound(bool engineFirst) {
@@ -119,12 +101,12 @@ Round runRound(bool engineFirst) {
   engine.runFrame(1.0f / 60.0f);  // starts
   Round r;
   auto runEngine = [&] {
-    const long before = gAllocations.load();
+    bench::startCountingAllocations();
     r.engine = secondsOf([&] {
       for (int i = 0; i < kFrames; ++i)
         engine.runFrame(1.0f / 60.0f);
     });
-    r.allocations = gAllocations.load() - before;
+    r.allocations = bench::stopCountingAllocations();
   };
   // The floor runs the frames' fixed steps as the engine's clock gives them: 5 per 6 frames.
   auto runFloor = [&] {

@@ -305,28 +305,35 @@ double median(std::vector<double> v) {
 }
 
 // One iteration is a round: an engine run and a Box2D run, in turns first, so that neither
-// side always meets a warm or a cold machine. The reported time is the engine's.
-void BM_EngineVsBox2d(benchmark::State& state, Case which) {
-  const std::filesystem::path dir = makeTempDir();
+// side always meets a warm or a cold machine. The reported time is the engine's; e and b keep
+// the last round's outcomes.
+template <class Result, class Engine, class Box2d>
+void runRounds(benchmark::State& state, Engine&& engine, Box2d&& box2d, Result& e, Result& b) {
   std::vector<double> engineSeconds, box2dSeconds, ratios;
-  Outcome e, b;
   for (auto _ : state) {
     if (ratios.size() % 2 == 0) {
-      e = runEngine(which, dir);
-      b = runBox2d(which);
+      e = engine();
+      b = box2d();
     } else {
-      b = runBox2d(which);
-      e = runEngine(which, dir);
+      b = box2d();
+      e = engine();
     }
     state.SetIterationTime(e.seconds);
     engineSeconds.push_back(e.seconds);
     box2dSeconds.push_back(b.seconds);
     ratios.push_back(e.seconds / b.seconds);
   }
-  std::filesystem::remove_all(dir);
   state.counters["engine_ms"] = median(engineSeconds) * 1e3;
   state.counters["box2d_ms"] = median(box2dSeconds) * 1e3;
   state.counters["ratio"] = median(ratios);
+}
+
+void BM_EngineVsBox2d(benchmark::State& state, Case which) {
+  const std::filesystem::path dir = makeTempDir();
+  Outcome e, b;
+  runRounds(
+      state, [&] { return runEngine(which, dir); }, [&] { return runBox2d(which); }, e, b);
+  std::filesystem::remove_all(dir);
   state.counters["awake_engine"] = e.awake;
   state.counters["awake_box2d"] = b.awake;
   state.counters["damage"] = e.damage;
@@ -347,24 +354,9 @@ constexpr int kFightRounds = 7;
 void BM_Fight(benchmark::State& state) {
   bench::FightReplay replay(kFightScript, kFightStore, kFightFrom, kFightTo);
   replay.record();
-  std::vector<double> engineSeconds, box2dSeconds, ratios;
   bench::FightOutcome e, b;
-  for (auto _ : state) {
-    if (ratios.size() % 2 == 0) {
-      e = replay.runEngine();
-      b = replay.runBox2d();
-    } else {
-      b = replay.runBox2d();
-      e = replay.runEngine();
-    }
-    state.SetIterationTime(e.seconds);
-    engineSeconds.push_back(e.seconds);
-    box2dSeconds.push_back(b.seconds);
-    ratios.push_back(e.seconds / b.seconds);
-  }
-  state.counters["engine_ms"] = median(engineSeconds) * 1e3;
-  state.counters["box2d_ms"] = median(box2dSeconds) * 1e3;
-  state.counters["ratio"] = median(ratios);
+  runRounds(
+      state, [&] { return replay.runEngine(); }, [&] { return replay.runBox2d(); }, e, b);
   state.counters["bodies"] = e.bodies;
   state.counters["bodies_box2d"] = b.bodies;
   state.counters["welds"] = e.joints;
