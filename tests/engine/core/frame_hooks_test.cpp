@@ -212,6 +212,27 @@ TEST(FrameHooks, ReenabledComponentJoinsEachSweepAtTheEnd) {
                         "a.update", "b.update", "a.late", "b.late"}));
 }
 
+// A scene's build code takes a running object from the persistent scene and removes its
+// component: the component leaves the frame sweeps and gets its last hooks when the new scene's
+// first frame ends, as in a running scene.
+TEST(FrameHooks, ComponentRemovedInABuildingSceneAfterRunningGetsItsLastHooks) {
+  Journal j;
+  test::TestEngine t;
+  Actor& kept = addActor(t->persistentScene().createObject("kept"), "k", j);
+  t.frames(1, 0.02f);
+  t.addScene("taker", [&](Scene& s) {
+    GameObject& holder = s.createObject("holder");
+    kept.transform().setParent(&holder.transform());
+    kept.gameObject().removeComponent(kept);
+    addActor(holder, "h", j);
+  });
+  j.clear();
+  t->loadSceneNow(0);
+  t.frames(2, 0.02f);
+  EXPECT_EQ(j, (Journal{"h.awake", "h.enable", "h.start", "h.fixed", "h.update", "h.late",
+                        "k.disable", "k.destroy", "h.fixed", "h.update", "h.late"}));
+}
+
 // Which frame hooks a type is found to override, however it declares them.
 class UpdatingBase : public Component {
  protected:
