@@ -344,19 +344,34 @@ void BM_EngineVsBox2d(benchmark::State& state, Case which) {
 
 // A bot's scribble with the ink of upgrade level 60, driven at the opponent (recorded with
 // --bot 1 --seed 7 --bot-draw scribble --bot-drive hold --bot-record from the saved game
-// beside it). The fight starts at frame 821; it is measured over five seconds of it.
+// beside it). The fight starts at frame 821; it is measured over ten seconds of it.
 constexpr const char* kFightScript = INK_SOURCE_DIR "/bench/fight_worst.jsonl";
 constexpr const char* kFightStore = INK_SOURCE_DIR "/bench/fight_worst_store.json";
 constexpr int64_t kFightFrom = 880;
-constexpr int64_t kFightTo = 1180;
-constexpr int kFightRounds = 7;
+constexpr int64_t kFightTo = 1480;
+constexpr int kFightRounds = 11;  // odd, for a plain median
 
+// The fight's ratio is of processor time on the main thread, where the game runs its frames:
+// a round of it lasts tens of milliseconds, which a machine busy with other work stretches by
+// whole time slices. The wall-time ratio is printed beside it.
 void BM_Fight(benchmark::State& state) {
   bench::FightReplay replay(kFightScript, kFightStore, kFightFrom, kFightTo);
   replay.record();
   bench::FightOutcome e, b;
+  std::vector<double> engineWall, box2dWall;
+  // Each side's run, timed by processor time, its wall time kept aside.
+  auto byCpu = [](bench::FightOutcome o, std::vector<double>& wall) {
+    wall.push_back(o.seconds);
+    o.seconds = o.cpuSeconds;
+    return o;
+  };
   runRounds(
-      state, [&] { return replay.runEngine(); }, [&] { return replay.runBox2d(); }, e, b);
+      state, [&] { return byCpu(replay.runEngine(), engineWall); },
+      [&] { return byCpu(replay.runBox2d(), box2dWall); }, e, b);
+  std::vector<double> wallRatios;
+  for (size_t i = 0; i < engineWall.size() && i < box2dWall.size(); ++i)
+    wallRatios.push_back(engineWall[i] / box2dWall[i]);
+  state.counters["wall_ratio"] = median(wallRatios);
   state.counters["bodies"] = e.bodies;
   state.counters["bodies_box2d"] = b.bodies;
   state.counters["welds"] = e.joints;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -137,9 +138,21 @@ class LayerRule : public b2ContactFilter {
   const LayerMatrix& matrix_;
 };
 
-double secondsSince(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+// Wall time and this thread's processor time, from a start.
+struct Clocks {
+  std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+  double cpu = threadSeconds();
+
+  static double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  }
+  void addTo(FightOutcome& out) const {
+    out.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+    out.cpuSeconds += threadSeconds() - cpu;
+  }
+};
 
 std::vector<app::ScriptEvent> loadScript(const std::filesystem::path& file) {
   std::ifstream in(file);
@@ -321,9 +334,9 @@ FightOutcome FightReplay::runEngine() const {
   for (const b2Body* b : bodies)
     out.bodies += b->GetType() == b2_dynamicBody;
   out.joints = w.GetJointCount();
-  const auto t0 = std::chrono::steady_clock::now();
+  const Clocks start;
   game.playTo(to_);
-  out.seconds = secondsSince(t0);
+  start.addTo(out);
   // A body the game destroyed meanwhile is no longer in the list.
   std::unordered_set<const b2Body*> live;
   for (const b2Body* b = w.GetBodyList(); b; b = b->GetNext()) {
@@ -378,7 +391,7 @@ FightOutcome FightReplay::runBox2d() const {
 
   const StepState* before = nullptr;
   for (const StepState& after : r.steps) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const Clocks start;
     // The game's own changes come before its step: what it lost, and its bodies' velocities
     // as the last step left them (its drivers' pushes are in those).
     for (size_t i = 0; i < welds.size(); ++i)
@@ -401,7 +414,7 @@ FightOutcome FightReplay::runBox2d() const {
     }
     world.Step(r.step, r.velocityIterations, r.positionIterations);
     listener.begins.clear();
-    out.seconds += secondsSince(t0);
+    start.addTo(out);
     out.contacts += touching(world);  // untimed, as the recording counted the game's
     before = &after;
   }

@@ -19,7 +19,8 @@ namespace ink::bench {
 
 /// What a timed run did, to show both sides did the same work.
 struct FightOutcome {
-  double seconds = 0;
+  double seconds = 0;     ///< wall time
+  double cpuSeconds = 0;  ///< the main thread's processor time: what a busy machine disturbs less
   int steps = 0;
   int bodies = 0;                 ///< dynamic bodies at the first measured frame
   int joints = 0;                 ///< welds at the first measured frame
