@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/core/engine.h"
 #include "engine/core/template_copy.h"
@@ -193,6 +194,7 @@ void Scene::disable(Component& c) {
 }
 
 void Scene::addTo(List list, Component& c) {
+  static_assert(std::tuple_size_v<decltype(c.listSlots_)> == kListCount);
   int32_t& slot = c.listSlots_[list];
   if (slot >= 0) return;
   slot = static_cast<int32_t>(lists_[list].size());
