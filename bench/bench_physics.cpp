@@ -342,9 +342,9 @@ void BM_EngineVsBox2d(benchmark::State& state, Case which) {
 
 // --- A recorded fight of the game itself.
 
-// A bot's scribble with the ink of upgrade level 60, driven at the opponent (recorded with
-// --bot 1 --seed 7 --bot-draw scribble --bot-drive hold --bot-record from the saved game
-// beside it). The fight starts at frame 821; it is measured over ten seconds of it.
+// A bot's scribble with the ink of upgrade level 60, driven at the opponent, recorded from the
+// saved game beside it with --bot 1 --seed 7 --now 2026-12-20T08:00:00Z --bot-draw scribble
+// --bot-drive hold --bot-record. The fight starts at frame 821; ten seconds of it are measured.
 constexpr const char* kFightScript = INK_SOURCE_DIR "/bench/fight_worst.jsonl";
 constexpr const char* kFightStore = INK_SOURCE_DIR "/bench/fight_worst_store.json";
 constexpr int64_t kFightFrom = 880;

@@ -178,6 +178,9 @@ std::string readFile(const std::filesystem::path& file) {
   return text.str();
 }
 
+// 2026-12-20T08:00:00Z, the --now of the recording.
+constexpr int64_t kRecordedAt = 1797753600;
+
 // The game on a data folder holding the saved game, from its first scene, playing the script
 // frame by frame as the application does.
 class Game {
@@ -186,6 +189,8 @@ class Game {
       : store_(dir_.write("data/store.json", store)),
         world_(ServicesConfig{}, &dir_),
         player_(loadScript(script)) {
+    // The wall clock the fight was recorded at: what the game offers at start depends on it.
+    world_.engine().time().setLocalNow(kRecordedAt, 0);
     world_.engine().loadSceneNow(0);
   }
   Engine& engine() { return world_.engine(); }
