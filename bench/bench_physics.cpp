@@ -1,11 +1,12 @@
 // Two carts of welded pieces meeting in the middle: the engine's whole frame against bare Box2D
 // doing the same physics. In "collide" the carts charge into each other and come to rest (most
 // bodies fall asleep); in "push" their wheels drive them against each other the whole time, so
-// every body stays awake. The engine and Box2D runs of a case alternate, round after round, and
-// the median of the rounds' ratios is printed as "ratio engine/box2d (CASE) = R": a busy machine
-// slows both sides of a round alike. In "CASE rigid" the engine's welds are rigid, as the game's
-// carts are, so each cart is one body, while the Box2D side still solves every weld: the ratio
-// shows what rigid welds save.
+// every body stays awake. In "fight" a recorded fight of the game itself is replayed (see
+// fight_replay.h) against the same physics on bare Box2D. The engine and Box2D runs of a case
+// alternate, round after round, and the median of the rounds' ratios is printed as "ratio
+// engine/box2d (CASE) = R": a busy machine slows both sides of a round alike. In "CASE rigid"
+// the engine's welds are rigid, as the game's carts are, so each cart is one body, while the
+// Box2D side still solves every weld: the ratio shows what rigid welds save.
 
 #include <stdlib.h>
 
@@ -32,6 +33,7 @@
 #include "engine/physics/fixed_joint2d.h"
 #include "engine/physics/physics_world2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "fight_replay.h"
 
 namespace ink {
 namespace {
@@ -307,32 +309,86 @@ double median(std::vector<double> v) {
 }
 
 // One iteration is a round: an engine run and a Box2D run, in turns first, so that neither
-// side always meets a warm or a cold machine. The reported time is the engine's.
-void BM_EngineVsBox2d(benchmark::State& state, Case which, bool rigid) {
-  const std::filesystem::path dir = makeTempDir();
+// side always meets a warm or a cold machine. The reported time is the engine's; e and b keep
+// the last round's outcomes.
+template <class Result, class Engine, class Box2d>
+void runRounds(benchmark::State& state, Engine&& engine, Box2d&& box2d, Result& e, Result& b) {
   std::vector<double> engineSeconds, box2dSeconds, ratios;
-  Outcome e, b;
   for (auto _ : state) {
     if (ratios.size() % 2 == 0) {
-      e = runEngine(which, rigid, dir);
-      b = runBox2d(which);
+      e = engine();
+      b = box2d();
     } else {
-      b = runBox2d(which);
-      e = runEngine(which, rigid, dir);
+      b = box2d();
+      e = engine();
     }
     state.SetIterationTime(e.seconds);
     engineSeconds.push_back(e.seconds);
     box2dSeconds.push_back(b.seconds);
     ratios.push_back(e.seconds / b.seconds);
   }
-  std::filesystem::remove_all(dir);
   state.counters["engine_ms"] = median(engineSeconds) * 1e3;
   state.counters["box2d_ms"] = median(box2dSeconds) * 1e3;
   state.counters["ratio"] = median(ratios);
+}
+
+void BM_EngineVsBox2d(benchmark::State& state, Case which, bool rigid) {
+  const std::filesystem::path dir = makeTempDir();
+  Outcome e, b;
+  runRounds(
+      state, [&] { return runEngine(which, rigid, dir); }, [&] { return runBox2d(which); }, e, b);
+  std::filesystem::remove_all(dir);
   state.counters["awake_engine"] = e.awake;
   state.counters["awake_box2d"] = b.awake;
   state.counters["damage"] = e.damage;
   state.SetLabel(std::string(caseName(which)) + (rigid ? " rigid" : ""));
+}
+
+// --- A recorded fight of the game itself.
+
+// A bot's scribble with the ink of upgrade level 60, driven at the opponent, recorded from the
+// saved game beside it with --bot 1 --seed 7 --now 2026-12-20T08:00:00Z --bot-draw scribble
+// --bot-drive hold --bot-record. The fight starts at frame 821; ten seconds of it are measured.
+constexpr const char* kFightScript = INK_SOURCE_DIR "/bench/fight_worst.jsonl";
+constexpr const char* kFightStore = INK_SOURCE_DIR "/bench/fight_worst_store.json";
+constexpr int64_t kFightFrom = 880;
+constexpr int64_t kFightTo = 1480;
+constexpr int kFightRounds = 11;  // odd, for a plain median
+
+// The fight's ratio is of processor time on the main thread, where the game runs its frames:
+// a round of it lasts tens of milliseconds, which a machine busy with other work stretches by
+// whole time slices. The wall-time ratio is printed beside it.
+void BM_Fight(benchmark::State& state) {
+  bench::FightReplay replay(kFightScript, kFightStore, kFightFrom, kFightTo);
+  replay.record();
+  bench::FightOutcome e, b;
+  std::vector<double> engineWall, box2dWall;
+  // Each side's run, timed by processor time, its wall time kept aside.
+  auto byCpu = [](bench::FightOutcome o, std::vector<double>& wall) {
+    wall.push_back(o.seconds);
+    o.seconds = o.cpuSeconds;
+    return o;
+  };
+  runRounds(
+      state, [&] { return byCpu(replay.runEngine(), engineWall); },
+      [&] { return byCpu(replay.runBox2d(), box2dWall); }, e, b);
+  std::vector<double> wallRatios;
+  for (size_t i = 0; i < engineWall.size() && i < box2dWall.size(); ++i)
+    wallRatios.push_back(engineWall[i] / box2dWall[i]);
+  state.counters["wall_ratio"] = median(wallRatios);
+  state.counters["bodies"] = e.bodies;
+  state.counters["bodies_box2d"] = b.bodies;
+  state.counters["welds"] = e.joints;
+  state.counters["welds_box2d"] = b.joints;
+  state.counters["steps"] = b.steps;
+  state.counters["awake_engine"] = e.awake;
+  state.counters["awake_box2d"] = b.awake;
+  state.counters["contacts"] = e.contacts / std::max(1, e.steps);
+  state.counters["contacts_box2d"] = b.contacts / std::max(1, b.steps);
+  state.counters["world_bodies"] = e.worldBodies;
+  state.counters["world_bodies_box2d"] = b.worldBodies;
+  state.counters["drift_m"] = bench::FightReplay::meanDrift(e, b);
+  state.SetLabel("fight");
 }
 
 // Keeps each case's median ratio as the runs are printed.
@@ -366,6 +422,10 @@ int main(int argc, char** argv) {
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
           ->Iterations(ink::kRounds);
+  benchmark::RegisterBenchmark("BM_EngineVsBox2d/fight", ink::BM_Fight)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(ink::kFightRounds);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   ink::RatioReporter reporter;

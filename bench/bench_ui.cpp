@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include "controller/game_controller.h"
+#include "counting_allocator.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -36,28 +37,6 @@
 #include "scenes/scenes.h"
 #include "screens/ui_manager.h"
 #include "services/services_config.h"
-
-// The counting operator new below hands out malloc's memory, which its delete gives back to
-// free: matched, though the compiler cannot see it.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-// Allocations on the thread that counts (the services' threads allocate as they please).
-thread_local bool counting = false;
-unsigned long long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace ink {
 namespace {
@@ -200,11 +179,10 @@ FightFigures fightScreen() {
 
     // What one steady pass costs besides time.
     const UiStats before = ui.stats();
-    allocations = 0;
-    counting = true;
+    bench::startCountingAllocations();
     for (int i = 0; i < kPasses; ++i)
       pass();
-    counting = false;
+    const unsigned long long allocations = bench::stopCountingAllocations();
     const UiStats after = ui.stats();
     out.allocationsPerPass = static_cast<double>(allocations) / kPasses;
     out.placementsPerPass = static_cast<double>(after.placements - before.placements) / kPasses;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,7 +21,7 @@ struct TypeInfo;
 /// engine state should not copy it (see NotCopied).
 class Component : public Object {
  public:
-  Component() = default;
+  Component() : Object(Kind::Component) {}
   ~Component() override = default;
 
   GameObject& gameObject() const { return *owner_; }
@@ -39,7 +40,7 @@ class Component : public Object {
   virtual std::unique_ptr<Component> clone() const = 0;
 
  protected:
-  Component(const Component&) : Object() {}
+  Component(const Component&) : Object(Kind::Component) {}
 
   /// Called once, the first time the object is active in the hierarchy.
   virtual void awake() {}
@@ -77,6 +78,8 @@ class Component : public Object {
   bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
   bool destroying_ = false;
   uint64_t lastPass_ = 0;  // the last pass over live components that ran it
+  // Where the component sits in each of its scene's lists (Scene::List), -1 when not there.
+  std::array<int32_t, 4> listSlots_{-1, -1, -1, -1};
 };
 
 /// Gives engine code access to the protected hooks (physics contact dispatch and such).

@@ -149,16 +149,16 @@ void Engine::runFrame(float realDelta) {
   const int steps = time_.takeFixedSteps();
   for (int i = 0; i < steps; ++i) {
     time_.setInFixedStep(true);
-    forEachLiveComponent([](Component& c) { c.fixedUpdate(); });
+    forEachListed(Scene::kFixedUpdateList, [](Component& c) { c.fixedUpdate(); });
     for (auto& s : systems_)
       s->fixedStep();
     time_.setInFixedStep(false);
   }
   starts();
-  forEachLiveComponent([](Component& c) { c.update(); });
+  forEachListed(Scene::kUpdateList, [](Component& c) { c.update(); });
   for (auto& s : systems_)
     s->update();
-  forEachLiveComponent([](Component& c) { c.lateUpdate(); });
+  forEachListed(Scene::kLateUpdateList, [](Component& c) { c.lateUpdate(); });
   for (auto& s : systems_)
     s->lateUpdate();
   for (auto& s : systems_)

@@ -136,12 +136,18 @@ class Engine {
   /// from one scene to the other meanwhile.
   template <class Fn>
   void forEachLiveComponent(Fn&& fn) {
-    const uint64_t pass = ++passSerial_;
-    persistent_->forEachLive(fn, pass);
-    if (active_) active_->forEachLive(fn, pass);
+    forEachListed(Scene::kLive, fn);
   }
 
  private:
+  /// The same over one of the scenes' lists (a hook's: only the components that override it).
+  template <class Fn>
+  void forEachListed(Scene::List list, Fn&& fn) {
+    const uint64_t pass = ++passSerial_;
+    persistent_->forEachLive(list, fn, pass);
+    if (active_) active_->forEachLive(list, fn, pass);
+  }
+
   void performSceneLoad(int buildIndex);
   void unloadActiveScene();
   void advanceAsyncLoad();

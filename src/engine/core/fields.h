@@ -14,6 +14,17 @@
 
 namespace ink {
 
+namespace detail {
+// The registered type Base is or derives from, when there is one.
+template <class Base>
+const TypeInfo* registeredBase() {
+  if constexpr (requires { typename Base::ComponentSelf; })
+    return &Base::staticTypeInfo();
+  else
+    return nullptr;
+}
+}  // namespace detail
+
 template <class Derived, class Base>
 const TypeInfo& ComponentT<Derived, Base>::staticTypeInfo() {
   static const TypeInfo info{
@@ -21,6 +32,8 @@ const TypeInfo& ComponentT<Derived, Base>::staticTypeInfo() {
       [] { return std::unique_ptr<Component>(std::make_unique<Derived>()); },
       [](Component& c) -> void* { return static_cast<Derived*>(&c); },
       &fieldsOf<Derived>(),
+      detail::registeredBase<Base>(),
+      ComponentT<Derived, Base>::frameHooks(),
   };
   return info;
 }

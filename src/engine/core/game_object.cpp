@@ -7,7 +7,8 @@
 
 namespace ink {
 
-GameObject::GameObject(std::string n) : name(std::move(n)), transform_(*this) {}
+GameObject::GameObject(std::string n)
+    : Object(Kind::GameObject), name(std::move(n)), transform_(*this) {}
 
 GameObject::~GameObject() {
   // Children before components, and components last to first, so nothing outlives its owner.
@@ -54,8 +55,9 @@ Component& GameObject::attach(std::unique_ptr<Component> c) {
 void GameObject::removeComponent(Component& c) {
   // A scene tearing down runs every hook and frees everything itself: freeing here would pull
   // a component out from under its own hook, or a sibling out from under the walk that is
-  // about to call its hooks.
-  if (scene_ && (scene_->isLive() || scene_->unloading_)) {
+  // about to call its hooks. One still enabled (brought into a scene being built from a live
+  // one) is on the scene's lists and owed its disable and destroy hooks: it goes the same way.
+  if (scene_ && (scene_->isLive() || scene_->unloading_ || c.enableCalled_)) {
     scene_->queueDestroy(c);
     return;
   }

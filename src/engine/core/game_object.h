@@ -9,10 +9,32 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/core/type_info.h"
 
 namespace ink {
 
 class Scene;
+
+namespace detail {
+/// A type with its own registered record: whether a component is one is a walk over records.
+template <class T>
+concept RegisteredComponent = requires {
+  typename T::ComponentSelf;
+}
+&&std::is_same_v<typename T::ComponentSelf, T>;
+}  // namespace detail
+
+/// The component as a T, or nullptr; casts only for a T without a record of its own (an
+/// abstract base).
+template <class T>
+T* componentAs(Component* c) {
+  if constexpr (std::is_same_v<T, Component>)
+    return c;
+  else if constexpr (detail::RegisteredComponent<T>)
+    return c->typeInfo().isA(T::staticTypeInfo()) ? static_cast<T*>(c) : nullptr;
+  else
+    return dynamic_cast<T*>(c);
+}
 
 /// A node of a scene (or of a template): name, active flag, layer, tag, a transform and
 /// components. Owned by its parent's transform, or by its scene or template when it is a root.
@@ -52,15 +74,17 @@ class GameObject final : public Object {
 
   template <class T>
   T* getComponent() const {
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+    for (const auto& c : components_) {
+      if (c->destroying_) continue;
+      if (T* t = componentAs<T>(c.get())) return t;
+    }
     return nullptr;
   }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+      if (T* t = c->destroying_ ? nullptr : componentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   /// Depth first, this object included. Inactive objects only with includeInactive.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 
@@ -17,15 +18,24 @@ struct Anchor {
 /// Base of everything a weak Ref can point at (scene objects and components).
 class Object {
  public:
-  Object() : anchor_(std::make_shared<detail::Anchor>(detail::Anchor{this})) {}
+  /// What the object is, for code that holds it as an Object: known without a cast.
+  enum class Kind : uint8_t { Other, GameObject, Component };
+
+  Object() : Object(Kind::Other) {}
   virtual ~Object() { anchor_->object = nullptr; }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
   const std::shared_ptr<detail::Anchor>& anchor() const { return anchor_; }
+  Kind kind() const { return kind_; }
+
+ protected:
+  explicit Object(Kind kind)
+      : anchor_(std::make_shared<detail::Anchor>(detail::Anchor{this})), kind_(kind) {}
 
  private:
   std::shared_ptr<detail::Anchor> anchor_;
+  Kind kind_;
 };
 
 /// A weak reference to an Object. Reads as absent once the object is destroyed.

@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/core/engine.h"
 #include "engine/core/template_copy.h"
@@ -122,7 +123,7 @@ void Scene::takeOver(GameObject& go) {
       Component& c = *owned;
       if (c.enableCalled_) {
         from->dropLive(c);
-        liveComponents_.push_back(&c);
+        listLive(c);
       }
       moveEntry(from->pendingStart_, pendingStart_, c);
       moveEntry(from->destroyComponents_, destroyComponents_, c);
@@ -181,7 +182,7 @@ void Scene::wake(Component& c) {
 void Scene::enable(Component& c) {
   Scene& s = *c.owner_->scene_;
   c.enableCalled_ = true;
-  s.liveComponents_.push_back(&c);
+  s.listLive(c);
   if (!c.started_) s.pendingStart_.emplace_back(&c);
   c.onEnable();
 }
@@ -192,13 +193,40 @@ void Scene::disable(Component& c) {
   c.onDisable();
 }
 
-void Scene::dropLive(Component& c) {
+void Scene::addTo(List list, Component& c) {
+  static_assert(std::tuple_size_v<decltype(c.listSlots_)> == kListCount);
+  int32_t& slot = c.listSlots_[list];
+  if (slot >= 0) return;
+  slot = static_cast<int32_t>(lists_[list].size());
+  lists_[list].push_back(&c);
+}
+
+void Scene::dropFrom(List list, Component& c) {
   // Nulled, not erased: a pass over the list may be running; compactLive tidies up after it.
-  auto it = std::find(liveComponents_.begin(), liveComponents_.end(), &c);
-  if (it != liveComponents_.end()) {
-    *it = nullptr;
-    liveDirty_ = true;
-  }
+  int32_t& slot = c.listSlots_[list];
+  if (slot < 0) return;
+  lists_[list][static_cast<size_t>(slot)] = nullptr;
+  slot = -1;
+  liveDirty_ = true;
+}
+
+void Scene::listLive(Component& c) {
+  addTo(kLive, c);
+  if (c.dying()) return;
+  const uint8_t hooks = c.typeInfo().frameHooks;
+  if (hooks & kFixedUpdateHook) addTo(kFixedUpdateList, c);
+  if (hooks & kUpdateHook) addTo(kUpdateList, c);
+  if (hooks & kLateUpdateHook) addTo(kLateUpdateList, c);
+}
+
+void Scene::dropHooks(Component& c) {
+  for (List list : {kFixedUpdateList, kUpdateList, kLateUpdateList})
+    dropFrom(list, c);
+}
+
+void Scene::dropLive(Component& c) {
+  dropFrom(kLive, c);
+  dropHooks(c);
 }
 
 void Scene::runPendingStarts() {
@@ -217,15 +245,27 @@ void Scene::runPendingStarts() {
 
 void Scene::compactLive() {
   if (!liveDirty_ || passes_ > 0) return;
-  liveComponents_.erase(std::remove(liveComponents_.begin(), liveComponents_.end(), nullptr),
-                        liveComponents_.end());
+  for (size_t l = 0; l < kListCount; ++l) {
+    std::vector<Component*>& v = lists_[l];
+    size_t kept = 0;
+    for (Component* c : v)
+      if (c) {
+        c->listSlots_[l] = static_cast<int32_t>(kept);
+        v[kept++] = c;
+      }
+    v.resize(kept);
+  }
   liveDirty_ = false;
 }
 
 void Scene::queueDestroy(GameObject& go) {
   if (go.destroying_) return;
-  go.visit(true, [](const GameObject& o) {
+  // Nothing of the tree runs a frame hook again; the disable and destroy hooks come at the end
+  // of the frame.
+  go.visit(true, [this](const GameObject& o) {
     const_cast<GameObject&>(o).destroying_ = true;
+    for (const auto& c : o.components_)
+      dropHooks(*c);
     return true;
   });
   destroyObjects_.emplace_back(&go);
@@ -234,6 +274,7 @@ void Scene::queueDestroy(GameObject& go) {
 void Scene::queueDestroy(Component& c) {
   if (c.destroying_) return;
   c.destroying_ = true;
+  dropHooks(c);
   destroyComponents_.emplace_back(&c);
 }
 
@@ -289,7 +330,11 @@ void Scene::destroyAll() {
   unloading_ = true;
   for (size_t i = 0; i < roots_.size(); ++i)
     callDestroyHooks(*roots_[i]);
-  liveComponents_.clear();
+  for (std::vector<Component*>& v : lists_) {
+    for (Component* c : v)
+      if (c) c->listSlots_.fill(-1);
+    v.clear();
+  }
   pendingStart_.clear();
   destroyObjects_.clear();
   destroyComponents_.clear();

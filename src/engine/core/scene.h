@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -87,11 +88,23 @@ class Scene {
   static void enable(Component& c);
   static void disable(Component& c);
   void runPendingStarts();
-  /// Runs fn for the live, started components. A component is run once per pass number, so
-  /// one moved between scenes during a pass is not run again in the other scene.
+
+  /// The lists of live components: every one whose onEnable ran, and for each per-frame hook
+  /// those of them whose type overrides it and that are not on their way out.
+  enum List : size_t { kLive, kFixedUpdateList, kUpdateList, kLateUpdateList, kListCount };
+  /// Runs fn for the started components of a list (for kLive, those not being destroyed). A
+  /// component is run once per pass number, so one moved between scenes during a pass is not
+  /// run again in the other scene.
   template <class Fn>
-  void forEachLive(Fn&& fn, uint64_t pass);
+  void forEachLive(List list, Fn&& fn, uint64_t pass);
+  /// Puts an enabled component in the live list and in the lists of its hooks.
+  void listLive(Component& c);
+  /// Takes it out of every list (disabled, or moving to another scene).
   void dropLive(Component& c);
+  /// Takes it out of the hook lists only: its removal has been asked for.
+  void dropHooks(Component& c);
+  void addTo(List list, Component& c);
+  void dropFrom(List list, Component& c);
   void compactLive();
   void queueDestroy(GameObject& go);
   void queueDestroy(Component& c);
@@ -107,7 +120,8 @@ class Scene {
   bool live_ = false;
   bool unloading_ = false;
   std::vector<std::unique_ptr<GameObject>> roots_;
-  std::vector<Component*> liveComponents_;  // onEnable ran; null entries are compacted away
+  // Null entries (components dropped during a pass) are compacted away after it.
+  std::array<std::vector<Component*>, kListCount> lists_;
   bool liveDirty_ = false;
   int passes_ = 0;  // forEachLive calls running; the list is compacted only outside them
   std::vector<Ref<Component>> pendingStart_;
@@ -117,14 +131,16 @@ class Scene {
 };
 
 template <class Fn>
-void Scene::forEachLive(Fn&& fn, uint64_t pass) {
+void Scene::forEachLive(List list, Fn&& fn, uint64_t pass) {
   // Components enabled during the pass wait for the next one.
   {
     DepthGuard running(passes_);
-    const size_t n = liveComponents_.size();
+    std::vector<Component*>& v = lists_[list];
+    const size_t n = v.size();
     for (size_t i = 0; i < n; ++i) {
-      Component* c = liveComponents_[i];
-      if (!c || !c->started_ || c->dying() || c->lastPass_ == pass) continue;
+      Component* c = v[i];
+      // The hook lists lose a component as soon as its removal is asked for.
+      if (!c || !c->started_ || c->lastPass_ == pass || (list == kLive && c->dying())) continue;
       c->lastPass_ = pass;
       fn(*c);
     }

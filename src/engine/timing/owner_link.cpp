@@ -13,8 +13,14 @@ OwnerLink::OwnerLink(const Object* owner, const Scene* activeScene)
 const GameObject* OwnerLink::object() const {
   const Object* o = owner_.get();
   if (!o) return nullptr;
-  if (auto* go = dynamic_cast<const GameObject*>(o)) return go;
-  if (auto* c = dynamic_cast<const Component*>(o)) return &c->gameObject();
+  switch (o->kind()) {
+    case Object::Kind::GameObject:
+      return static_cast<const GameObject*>(o);
+    case Object::Kind::Component:
+      return &static_cast<const Component*>(o)->gameObject();
+    case Object::Kind::Other:
+      break;
+  }
   return nullptr;
 }
 
@@ -23,7 +29,8 @@ bool OwnerLink::lost() const {
   const Object* o = owner_.get();
   if (!o) return true;
   // Destruction is deferred to the end of the frame; nothing of a dying owner runs meanwhile.
-  if (auto* c = dynamic_cast<const Component*>(o); c && c->isBeingDestroyed()) return true;
+  if (o->kind() == Object::Kind::Component && static_cast<const Component*>(o)->isBeingDestroyed())
+    return true;
   const GameObject* go = object();
   return go && go->isBeingDestroyed();
 }
