@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <utility>
 
@@ -59,21 +58,6 @@ long millis(double seconds) {
 }
 
 }  // namespace
-
-std::string fileUrl(const std::filesystem::path& absolute) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (const unsigned char c : absolute.string()) {
-    if (std::isalnum(c) || std::strchr("/-._~", c)) {
-      url += static_cast<char>(c);
-    } else {
-      url += '%';
-      url += kHex[c >> 4];
-      url += kHex[c & 15];
-    }
-  }
-  return url;
-}
 
 WebRequests::WebRequests(Engine& engine) : engine_(&engine) {
   curl_global_init(CURL_GLOBAL_DEFAULT);

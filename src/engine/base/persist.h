@@ -1,0 +1,11 @@
+#pragma once
+
+namespace ink {
+
+/// Makes the files written so far outlive the process where the platform keeps them in memory
+/// first: in the page, the data folder lives in memory and is copied to the browser's persistent
+/// storage here. Returns at once (the copy finishes later); on the desktop there is nothing to
+/// do, since writes reach the disk themselves.
+void persistWrites();
+
+}  // namespace ink

@@ -1,0 +1,194 @@
+// The page in headless Chromium, driven over the DevTools protocol as a phone would drive it:
+// the first frame drawn, a cart drawn with touch, a fight fought, the coins kept over a reload,
+// the back gesture asking before quitting, and no console error on the way.
+// Run by `scripts/web --test` (INK_WEB_TOOLS names the folder holding puppeteer-core).
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { serve } from '../serve.mjs';
+
+const tools = process.env.INK_WEB_TOOLS;
+const pageDir = process.env.INK_WEB_DIR;
+const shots = process.env.INK_WEB_SHOTS;
+const { default: puppeteer } = await import(
+  join(tools, 'node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js'));
+
+// The game's logical screen; the page letterboxes it into the canvas as a window does.
+const LOGICAL = { width: 1080, height: 1920 };
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+let site;
+let browser;
+const consoleErrors = [];
+
+before(async () => {
+  mkdirSync(shots, { recursive: true });
+  site = await serve(pageDir);
+  browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+});
+
+// A page of a phone of that size, its console errors collected.
+async function phone(width, height, deviceScaleFactor) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor, isMobile: true, hasTouch: true });
+  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+  page.on('pageerror', (e) => consoleErrors.push(e.message));
+  return { context, page };
+}
+
+async function open(page, frames = 5) {
+  await page.goto(`http://127.0.0.1:${site.port}/`);
+  await page.waitForFunction((n) => window.Module && Module.inkFrames >= n, { timeout: 30000 },
+    frames);
+}
+
+// CSS pixels of a point of the logical screen, through the letterbox of the canvas.
+async function toPage(page, x, y) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  const scale = Math.min(box.width / LOGICAL.width, box.height / LOGICAL.height);
+  return {
+    x: box.left + (box.width - LOGICAL.width * scale) / 2 + x * scale,
+    y: box.top + (box.height - LOGICAL.height * scale) / 2 + y * scale,
+  };
+}
+
+async function touchPath(page, points, holdMs = 0) {
+  const at = [];
+  for (const [x, y] of points) at.push(await toPage(page, x, y));
+  await page.touchscreen.touchStart(at[0].x, at[0].y);
+  for (const p of at.slice(1)) {
+    await sleep(34);  // about two frames apart, as a finger moves
+    await page.touchscreen.touchMove(p.x, p.y);
+  }
+  await sleep(holdMs || 34);
+  await page.touchscreen.touchEnd();
+}
+
+const tap = (page, x, y) => touchPath(page, [[x, y]], 80);
+
+async function readData(page, file) {
+  return page.evaluate((f) => {
+    try { return FS.readFile('/data/' + f, { encoding: 'utf8' }); } catch { return ''; }
+  }, file);
+}
+
+const waitForLog = (page, pattern, timeout = 60000) =>
+  page.waitForFunction((source) => {
+    try {
+      return new RegExp(source).test(FS.readFile('/data/engine.log', { encoding: 'utf8' }));
+    } catch { return false; }
+  }, { timeout, polling: 200 }, pattern.source);
+
+// A screenshot saved for a person to look at, and how many distinct colours it has (a blank or
+// one-colour page has one or two), counted by the browser's own PNG decoder.
+async function screenshot(page, name) {
+  const png = await page.screenshot({ path: join(shots, name + '.png') });
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(0, 0, img.width, img.height).data;
+    const colours = new Set();
+    for (let i = 0; i < px.length && colours.size < 64; i += 4 * 97)
+      colours.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
+    return colours.size;
+  }, Buffer.from(png).toString('base64'));
+}
+
+// The drawing screen's blueprint, in logical pixels: a plank under the seat, wheel to wheel.
+const PLANK = [266, 353, 440, 526, 613, 699, 786].map((x, i) => [x, 1206 + (i % 2) * 8]);
+const FIGHT_BUTTON = [540, 1500];
+const DRIVE = [330, 376, 422, 468, 514, 560, 606, 652, 698, 744].map((x) => [x, 1441]);
+
+describe('the page', () => {
+  for (const [width, height, dpr] of [[360, 640, 2], [430, 932, 3]]) {
+    it(`draws the drawing screen at ${width}x${height}, ratio ${dpr}`, async () => {
+      const { context, page } = await phone(width, height, dpr);
+      await open(page, 10);
+      const firstFrameMs = await page.evaluate(() => Module.inkFirstFrameMs);
+      const size = await page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        return [c.width, c.height];
+      });
+      writeFileSync(join(shots, `first-frame-${width}x${height}.txt`), `${firstFrameMs}\n`);
+      console.log(`first frame at ${width}x${height}@${dpr}: ${Math.round(firstFrameMs)} ms`);
+      // The canvas takes the screen at the device's pixels, so nothing is scaled up blurred.
+      assert.deepEqual(size, [width * dpr, height * dpr]);
+      assert.ok(await screenshot(page, `drawing-${width}x${height}`) > 8,
+        'the screenshot is blank');
+      await context.close();
+    });
+  }
+
+  it('plays a fight through touch, keeps its coins over a reload', async () => {
+    const { context, page } = await phone(360, 640, 2);
+    await open(page, 30);
+    await touchPath(page, PLANK);
+    await waitForLog(page, /MyHutui {2}SetVisible False[\s\S]*MyHutui {2}SetVisible False/, 10000)
+      .catch(() => {});
+    await sleep(1000);
+    await screenshot(page, 'drawn');
+    await tap(page, ...FIGHT_BUTTON);
+    await waitForLog(page, /camera swap init/, 10000);
+    const driving = touchPath(page, DRIVE, 4000);
+    await sleep(700);
+    await screenshot(page, 'fight');
+    await driving;
+    await waitForLog(page, /WIN!|LOSE!/, 120000);
+    const won = /WIN!/.test(await readData(page, 'engine.log'));
+    await sleep(won ? 6000 : 2000);
+    await screenshot(page, won ? 'win' : 'lose');
+    const saved = JSON.parse(await readData(page, 'store.json'));
+    const settings = JSON.parse(saved.values.MySettings.string);
+    assert.equal(settings.gamesPlayed, 1);
+    if (won) assert.ok(settings.Coins > 0, `a win brings coins: ${saved.values.MySettings.string}`);
+
+    // A fresh page has only what IndexedDB kept.
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.inkFrames >= 5, { timeout: 30000 });
+    assert.deepEqual(JSON.parse(await readData(page, 'store.json')), saved);
+    await screenshot(page, 'reloaded');
+    await context.close();
+  });
+
+  it('asks before quitting on the back gesture', async () => {
+    const { context, page } = await phone(360, 640, 2);
+    await open(page, 30);
+    await sleep(1500);  // the game takes the back key a second after its screen opens
+    await page.evaluate(() => history.back());
+    await sleep(1200);
+    assert.ok(await screenshot(page, 'exit-confirmation') > 8);
+    // A second back finds the confirmation open, as the game notes.
+    await page.evaluate(() => history.back());
+    await waitForLog(page, /Exit win opened/, 10000);
+    // Still the game's page: the gesture did not leave it.
+    assert.equal(new URL(page.url()).port, String(site.port));
+    await context.close();
+  });
+
+  it('serves the cross-promotion items from the page\'s own server', () => {
+    assert.ok(site.served.some((p) => p.startsWith('/promo/')), site.served.join(', '));
+  });
+
+  it('logs no console error', () => {
+    assert.deepEqual(consoleErrors, []);
+  });
+});
