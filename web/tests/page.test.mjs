@@ -48,8 +48,9 @@ async function phone(width, height, deviceScaleFactor) {
   return { context, page };
 }
 
+// The game's page; a seed makes its arena and opponent the same each run.
 async function open(page, frames = 5) {
-  await page.goto(`http://127.0.0.1:${site.port}/`);
+  await page.goto(`http://127.0.0.1:${site.port}/?arg=--seed&arg=3`);
   await page.waitForFunction((n) => window.Module && Module.inkFrames >= n, { timeout: 30000 },
     frames);
 }
@@ -67,7 +68,9 @@ async function toPage(page, x, y) {
   };
 }
 
-async function touchPath(page, points, holdMs = 0) {
+// A finger down on the first point, moved through the others, and lifted after holdMs (or, given
+// `until`, once that promise settles).
+async function touchPath(page, points, holdMs = 0, until = null) {
   const at = [];
   for (const [x, y] of points) at.push(await toPage(page, x, y));
   await page.touchscreen.touchStart(at[0].x, at[0].y);
@@ -75,8 +78,11 @@ async function touchPath(page, points, holdMs = 0) {
     await sleep(34);  // about two frames apart, as a finger moves
     await page.touchscreen.touchMove(p.x, p.y);
   }
-  await sleep(holdMs || 34);
-  await page.touchscreen.touchEnd();
+  try {
+    await (until ?? sleep(holdMs || 34));
+  } finally {
+    await page.touchscreen.touchEnd();
+  }
 }
 
 const tap = (page, x, y) => touchPath(page, [[x, y]], 80);
@@ -148,11 +154,12 @@ describe('the page', () => {
     await screenshot(page, 'drawn');
     await tap(page, ...FIGHT_BUTTON);
     await waitForLog(page, /camera swap init/, 10000);
-    const driving = touchPath(page, DRIVE, 4000);
+    // Drive towards the opponent, the finger held down until the fight ends.
+    const ended = waitForLog(page, /WIN!|LOSE!/, 120000);
+    const driving = touchPath(page, DRIVE, 0, ended);
     await sleep(700);
     await screenshot(page, 'fight');
     await driving;
-    await waitForLog(page, /WIN!|LOSE!/, 120000);
     const won = /WIN!/.test(await readData(page, 'engine.log'));
     await sleep(won ? 6000 : 2000);
     await screenshot(page, won ? 'win' : 'lose');

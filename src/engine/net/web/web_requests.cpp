@@ -8,7 +8,7 @@
 
 #include "engine/base/files.h"
 #include "engine/core/engine.h"
-#include "engine/net/web_request_state.h"
+#include "engine/net/transfers.h"
 
 // The page's web requests: the browser's fetch for http(s), the page's own file system for
 // file:// (the download cache lives there). Fetch calls back on the main thread between frames;
@@ -76,21 +76,9 @@ WebRequests::~WebRequests() {
 }
 
 WebRequest WebRequests::get(WebRequestDef def) {
-  auto t = std::make_unique<Transfer>();
-  t->state = std::make_shared<detail::WebRequestState>();
-  t->state->url = def.url;
-  t->scene = engine_->hasActiveScene() ? &engine_->activeScene() : nullptr;
-  t->maxBytes = def.maxBytes;
+  std::unique_ptr<Transfer> t = detail::newTransfer<Transfer>(*engine_, shutDown_, def);
   WebRequest handle(t->state);
-  const char* refused = shutDown_                   ? "the engine is shutting down"
-                        : engine_->unloadingScene() ? "its scene is being unloaded"
-                                                    : nullptr;
-  if (refused) {
-    t->state->done = true;
-    t->state->error = def.url + ": refused, " + refused;
-    engine_->log().warning("web request " + t->state->error);
-    return handle;
-  }
+  if (t->state->done) return handle;
   if (std::string path = filePath(def.url); !path.empty()) {
     t->path = std::move(path);
   } else if (!isHttp(def.url)) {
@@ -167,16 +155,14 @@ void WebRequests::update() {
 }
 
 void WebRequests::sceneUnloading(Scene& scene) {
-  for (auto& t : transfers_)
-    if (t->scene == &scene) finish(*t, t->state->url + ": aborted, its scene was unloaded");
-  std::erase_if(transfers_, [](const auto& t) { return t->state->done; });
+  detail::endTransfers(transfers_, &scene, "aborted, its scene was unloaded",
+                       [this](Transfer& t, std::string why) { finish(t, std::move(why)); });
 }
 
 void WebRequests::engineShutdown() {
   shutDown_ = true;
-  for (auto& t : transfers_)
-    finish(*t, t->state->url + ": aborted, the engine shut down");
-  transfers_.clear();
+  detail::endTransfers(transfers_, nullptr, "aborted, the engine shut down",
+                       [this](Transfer& t, std::string why) { finish(t, std::move(why)); });
 }
 
 }  // namespace ink
