@@ -3,6 +3,7 @@
 # Where a platform differs, a folder's web/ subfolder holds the page's side of a seam: web/x.cpp
 # stands in for x.cpp (see ink_module), behind the same header. No tests, tools or benchmarks:
 # the browser tests drive the page itself (web/tests).
+set(INK_WEB_POSTERS "" CACHE PATH "Folder of the clips' posters (CRC-SIZE.png), preloaded at /posters")
 set(INK_WEB_DEPS "" CACHE PATH "Install prefix of the web builds of box2d, SDL2, freetype and SDL2_ttf")
 if(NOT EXISTS "${INK_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "INK_WEB_DEPS (${INK_WEB_DEPS}) holds no web build of SDL2: run scripts/web")
@@ -55,7 +56,7 @@ include(cmake/InkModule.cmake)
 add_subdirectory(src)
 
 # The page: inkcart.js and inkcart.wasm, the content preloaded into inkcart.data at /content, the
-# font at /fonts, and web/index.html beside them.
+# font at /fonts, the clips' posters at /posters, and web/index.html beside them.
 set(ink_web_font /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
 set_target_properties(inkcart PROPERTIES SUFFIX .js)
 target_link_options(inkcart PRIVATE
@@ -66,4 +67,14 @@ target_link_options(inkcart PRIVATE
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/pre.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${ink_web_font}@/fonts/wqy-microhei.ttc")
-set_property(TARGET inkcart APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js)
+if(INK_WEB_POSTERS)
+  target_link_options(inkcart PRIVATE "SHELL:--preload-file ${INK_WEB_POSTERS}@/posters")
+endif()
+# A changed content file or poster packs inkcart.data again.
+file(GLOB_RECURSE ink_web_packed CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
+if(INK_WEB_POSTERS)
+  file(GLOB ink_web_posters CONFIGURE_DEPENDS ${INK_WEB_POSTERS}/*.png)
+  list(APPEND ink_web_packed ${ink_web_posters})
+endif()
+set_property(TARGET inkcart APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js
+                                                        ${ink_web_packed})

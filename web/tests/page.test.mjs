@@ -68,9 +68,8 @@ async function toPage(page, x, y) {
   };
 }
 
-// A finger down on the first point, moved through the others, and lifted after holdMs (or, given
-// `until`, once that promise settles).
-async function touchPath(page, points, holdMs = 0, until = null) {
+// A finger down on the first point, moved through the others, and lifted after holdMs.
+async function touchPath(page, points, holdMs = 0) {
   const at = [];
   for (const [x, y] of points) at.push(await toPage(page, x, y));
   await page.touchscreen.touchStart(at[0].x, at[0].y);
@@ -78,11 +77,8 @@ async function touchPath(page, points, holdMs = 0, until = null) {
     await sleep(34);  // about two frames apart, as a finger moves
     await page.touchscreen.touchMove(p.x, p.y);
   }
-  try {
-    await (until ?? sleep(holdMs || 34));
-  } finally {
-    await page.touchscreen.touchEnd();
-  }
+  await sleep(holdMs || 34);
+  await page.touchscreen.touchEnd();
 }
 
 const tap = (page, x, y) => touchPath(page, [[x, y]], 80);
@@ -122,6 +118,7 @@ async function screenshot(page, name) {
 // The drawing screen's blueprint, in logical pixels: a plank under the seat, wheel to wheel.
 const PLANK = [266, 353, 440, 526, 613, 699, 786].map((x, i) => [x, 1206 + (i % 2) * 8]);
 const FIGHT_BUTTON = [540, 1500];
+const TRIPLE_COINS = [540, 1226];
 const DRIVE = [330, 376, 422, 468, 514, 560, 606, 652, 698, 744].map((x) => [x, 1441]);
 
 describe('the page', () => {
@@ -154,21 +151,34 @@ describe('the page', () => {
     await screenshot(page, 'drawn');
     await tap(page, ...FIGHT_BUTTON);
     await waitForLog(page, /camera swap init/, 10000);
-    // Drive towards the opponent, the finger held down until the fight ends.
-    const ended = waitForLog(page, /WIN!|LOSE!/, 120000);
-    const driving = touchPath(page, DRIVE, 0, ended);
+    // Drive towards the opponent, one long drag after another, until the fight ends.
+    let over = false;
+    const ended = waitForLog(page, /WIN!|LOSE!/, 120000).finally(() => { over = true; });
+    const firstDrag = touchPath(page, DRIVE, 1500);
     await sleep(700);
     await screenshot(page, 'fight');
-    await driving;
+    await firstDrag;
+    while (!over) await touchPath(page, DRIVE, 1500);
+    await ended;
     const won = /WIN!/.test(await readData(page, 'engine.log'));
     await sleep(won ? 6000 : 2000);
     await screenshot(page, won ? 'win' : 'lose');
+    if (won) {
+      // The triple-coins video: the page shows the clip's poster where the desktop plays it.
+      await tap(page, ...TRIPLE_COINS);
+      await sleep(1500);
+      assert.ok(await screenshot(page, 'rewarded-video') > 8);
+      assert.doesNotMatch(await readData(page, 'engine.log'), /has no poster|poster .* does not decode/);
+      await waitForLog(page, /coins: 150/, 60000);
+    }
     const saved = JSON.parse(await readData(page, 'store.json'));
     const settings = JSON.parse(saved.values.MySettings.string);
     assert.equal(settings.gamesPlayed, 1);
     if (won) assert.ok(settings.Coins > 0, `a win brings coins: ${saved.values.MySettings.string}`);
 
-    // A fresh page has only what IndexedDB kept.
+    // A fresh page has only what IndexedDB kept, once the copy of the last save there is done.
+    await page.waitForFunction(() => Module.inkPersist && !Module.inkPersist.running &&
+      !Module.inkPersist.again, { timeout: 10000 });
     await page.reload();
     await page.waitForFunction(() => window.Module && Module.inkFrames >= 5, { timeout: 30000 });
     assert.deepEqual(JSON.parse(await readData(page, 'store.json')), saved);
