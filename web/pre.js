@@ -17,3 +17,26 @@ Module['preRun'].push(function () {
     removeRunDependency('inkcart-data');
   });
 });
+
+// Copies the data folder to IndexedDB, one copy at a time: IndexedDB syncs that overlap are
+// refused, so a request made while one runs asks for another pass when it ends. Called after
+// every save, and when the page is hidden (a phone's app switch, a closing tab), the last moment
+// a page is sure to get.
+Module['inkPersist'] = { running: false, again: false };
+Module['inkPersistNow'] = function () {
+  const state = Module['inkPersist'];
+  if (state.running) {
+    state.again = true;
+    return;
+  }
+  state.running = true;
+  state.again = false;
+  FS.syncfs(false, function (err) {
+    state.running = false;
+    if (err) console.error('inkcart: saving to IndexedDB failed: ' + err);
+    if (state.again) Module['inkPersistNow']();
+  });
+};
+document.addEventListener('visibilitychange', function () {
+  if (document.visibilityState === 'hidden' && Module['calledRun']) Module['inkPersistNow']();
+});

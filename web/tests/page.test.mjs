@@ -177,7 +177,7 @@ describe('the page', () => {
     if (won) assert.ok(settings.Coins > 0, `a win brings coins: ${saved.values.MySettings.string}`);
 
     // A fresh page has only what IndexedDB kept, once the copy of the last save there is done.
-    await page.waitForFunction(() => Module.inkPersist && !Module.inkPersist.running &&
+    await page.waitForFunction(() => !Module.inkPersist.running &&
       !Module.inkPersist.again, { timeout: 10000 });
     await page.reload();
     await page.waitForFunction(() => window.Module && Module.inkFrames >= 5, { timeout: 30000 });

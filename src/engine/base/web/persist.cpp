@@ -5,25 +5,8 @@
 namespace ink {
 
 void persistWrites() {
-  // One copy at a time: IndexedDB sync calls that overlap are refused, so a write made while one
-  // runs asks for another pass when it ends.
-  EM_ASM({
-    const state = Module.inkPersist || (Module.inkPersist = {running : false, again : false});
-    const run = function() {
-      state.running = true;
-      state.again = false;
-      FS.syncfs(
-          false, function(err) {
-            state.running = false;
-            if (err) console.error('inkcart: saving to IndexedDB failed: ' + err);
-            if (state.again) run();
-          });
-    };
-    if (state.running)
-      state.again = true;
-    else
-      run();
-  });
+  // The page's pre-run script keeps the copies in order (web/pre.js).
+  EM_ASM({ Module.inkPersistNow(); });
 }
 
 }  // namespace ink
