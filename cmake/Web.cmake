@@ -12,7 +12,8 @@ endif()
 # Exceptions are caught (a broken save or script is reported, not an abort).
 # Coroutines hand over with tail calls (which every current browser runs).
 set(ink_web_flags -sDISABLE_EXCEPTION_CATCHING=0 -mtail-call)
-add_compile_options(${ink_web_flags} -include ${PROJECT_SOURCE_DIR}/web/compat/float_charconv.h
+# The C++ library's coroutines are its experimental ones (web/compat/include/coroutine).
+add_compile_options(${ink_web_flags} -Wno-deprecated-experimental-coroutine -include ${PROJECT_SOURCE_DIR}/web/compat/float_charconv.h
                     -isystem ${PROJECT_SOURCE_DIR}/web/compat/include)
 add_link_options(${ink_web_flags})
 

@@ -201,8 +201,19 @@ describe('the page', () => {
     await context.close();
   });
 
-  it('serves the cross-promotion items from the page\'s own server', () => {
-    assert.ok(site.served.some((p) => p.startsWith('/promo/')), site.served.join(', '));
+  it('serves the cross-promotion items from the page\'s own server, and records them', async () => {
+    const { context, page } = await phone(360, 640, 2);
+    await open(page, 30);
+    await page.waitForFunction(() => {
+      try {
+        return FS.readFile('/data/publisher.jsonl', { encoding: 'utf8' }).includes('promoServe');
+      } catch { return false; }
+    }, { timeout: 10000, polling: 100 });
+    const served = (await readData(page, 'publisher.jsonl')).split('\n').filter(Boolean)
+      .map((line) => JSON.parse(line)).filter((r) => r.request === 'promoServe');
+    assert.ok(served.length > 0);
+    for (const r of served) assert.ok(site.served.includes('/promo/' + r.file), r.file);
+    await context.close();
   });
 
   it('logs no console error', () => {

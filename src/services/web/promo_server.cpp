@@ -37,7 +37,7 @@ std::vector<std::string> PromoServer::takeServed() {
     if (typeof performance == 'undefined') return 0;
     const all = performance.getEntriesByType('resource');
     Module.inkPromoSeen = Module.inkPromoSeen || 0;
-    let out = '';
+    let out = "";
     for (let i = Module.inkPromoSeen; i < all.length; ++i) {
       const path = new URL(all[i].name).pathname;
       if (path.startsWith('/promo/')) out += decodeURIComponent(path.substring(7)) + '\n';
