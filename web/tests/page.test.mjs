@@ -201,6 +201,25 @@ describe('the page', () => {
     await context.close();
   });
 
+  it('holds the game while the page is away from the focus', async () => {
+    const { context, page } = await phone(360, 640, 2);
+    await open(page, 5);
+    const published = () => readData(page, 'publisher.jsonl');
+    // The drawing screen asks the publisher about the back key once 3 s of game time have passed.
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+    const framesAway = await page.evaluate(() => Module.inkFrames);
+    await sleep(4500);
+    assert.ok(await page.evaluate(() => Module.inkFrames) > framesAway + 30, 'the page went on');
+    assert.doesNotMatch(await published(), /backKey/);
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
+    await page.waitForFunction(() => {
+      try {
+        return FS.readFile('/data/publisher.jsonl', { encoding: 'utf8' }).includes('backKey');
+      } catch { return false; }
+    }, { timeout: 10000, polling: 100 });
+    await context.close();
+  });
+
   it('serves the cross-promotion items from the page\'s own server, and records them', async () => {
     const { context, page } = await phone(360, 640, 2);
     await open(page, 30);
