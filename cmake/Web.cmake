@@ -3,7 +3,7 @@
 # Where a platform differs, a folder's web/ subfolder holds the page's side of a seam: web/x.cpp
 # stands in for x.cpp (see ink_module), behind the same header. No tests, tools or benchmarks:
 # the browser tests drive the page itself (web/tests).
-set(INK_WEB_POSTERS "" CACHE PATH "Folder of the clips' posters (CRC-SIZE.png), preloaded at /posters")
+set(INK_WEB_POSTERS "" CACHE PATH "Folder of the clips' posters (CRC-SIZE.rgba), preloaded at /posters")
 set(INK_WEB_DEPS "" CACHE PATH "Install prefix of the web builds of box2d, SDL2, freetype and SDL2_ttf")
 if(NOT EXISTS "${INK_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "INK_WEB_DEPS (${INK_WEB_DEPS}) holds no web build of SDL2: run scripts/web")
@@ -74,7 +74,7 @@ endif()
 # A changed content file or poster packs inkcart.data again.
 file(GLOB_RECURSE ink_web_packed CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
 if(INK_WEB_POSTERS)
-  file(GLOB ink_web_posters CONFIGURE_DEPENDS ${INK_WEB_POSTERS}/*.png)
+  file(GLOB ink_web_posters CONFIGURE_DEPENDS ${INK_WEB_POSTERS}/*.rgba)
   list(APPEND ink_web_packed ${ink_web_posters})
 endif()
 set_property(TARGET inkcart APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js

@@ -168,7 +168,7 @@ describe('the page', () => {
       await tap(page, ...TRIPLE_COINS);
       await sleep(1500);
       assert.ok(await screenshot(page, 'rewarded-video') > 8);
-      assert.doesNotMatch(await readData(page, 'engine.log'), /has no poster|poster .* does not decode/);
+      assert.doesNotMatch(await readData(page, 'engine.log'), /has no poster|poster .* is damaged/);
       await waitForLog(page, /coins: 150/, 60000);
     }
     const saved = JSON.parse(await readData(page, 'store.json'));

@@ -7,16 +7,11 @@
 
 #include "engine/base/files.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#include <stb/stb_image.h>
-
 // The page decodes no clip: it shows a clip's poster, its first frame as a picture that the build
 // made beforehand (scripts/web), as a still. Posters are found by the clip's bytes, since a clip
-// is played from the download cache under a name of its own: /posters/CRC-SIZE.png, with the
-// POSIX cksum of the clip. A file is taken as whole when it is a regular file with bytes in it.
+// is played from the download cache under a name of its own: /posters/CRC-SIZE.rgba, with the
+// POSIX cksum of the clip; a poster is its width and height (32-bit little-endian each), then
+// its RGBA pixels. A file is taken as whole when it is a regular file with bytes in it.
 namespace ink {
 namespace {
 
@@ -63,24 +58,27 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& fi
     return nullptr;
   }
   const std::string poster = kPosterFolder + std::to_string(posixCksum(*clip)) + "-" +
-                             std::to_string(clip->size()) + ".png";
-  const std::optional<std::string> png = readTextFile(poster, &why);
-  if (!png) {
+                             std::to_string(clip->size()) + ".rgba";
+  const std::optional<std::string> bytes = readTextFile(poster, &why);
+  if (!bytes) {
     error = name + ": the page plays no video and has no poster for it (" + poster + ")";
     return nullptr;
   }
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png->data()),
-                                      static_cast<int>(png->size()), &w, &h, &channels, 4);
-  if (!px) {
-    error = name + ": its poster " + poster + " does not decode (" + stbi_failure_reason() + ")";
+  auto image = std::make_shared<Image>();
+  const auto le32 = [&](size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+      v = v << 8 | static_cast<uint8_t>((*bytes)[at + i]);
+    return v;
+  };
+  const uint64_t w = bytes->size() >= 8 ? le32(0) : 0, h = bytes->size() >= 8 ? le32(4) : 0;
+  if (w == 0 || h == 0 || w > 8192 || h > 8192 || bytes->size() != 8 + w * h * 4) {
+    error = name + ": its poster " + poster + " is damaged (not as many pixels as its size says)";
     return nullptr;
   }
-  auto image = std::make_shared<Image>();
-  image->width = w;
-  image->height = h;
-  image->rgba.assign(px, px + static_cast<size_t>(w) * h * 4);
-  stbi_image_free(px);
+  image->width = static_cast<int>(w);
+  image->height = static_cast<int>(h);
+  image->rgba.assign(bytes->begin() + 8, bytes->end());
   auto impl = std::make_unique<Impl>();
   impl->poster = std::move(image);
   return std::unique_ptr<VideoDecoder>(new VideoDecoder(std::move(impl)));
