@@ -3,6 +3,7 @@
 import { createServer } from 'node:http';
 import { createReadStream, statSync } from 'node:fs';
 import { extname, join, normalize, resolve, sep } from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -57,7 +58,7 @@ export function serve(dir, port = 0) {
   });
 }
 
-if (import.meta.url === `file://${process.argv[1]}`) {
+if (process.argv[1] && import.meta.url === pathToFileURL(resolve(process.argv[1])).href) {
   const [dir, port] = process.argv.slice(2);
   const { port: bound } = await serve(dir, Number(port || 0));
   console.log(`serving ${resolve(dir)} on http://127.0.0.1:${bound}/ (Ctrl-C stops)`);
