@@ -40,3 +40,11 @@ Module['inkPersistNow'] = function () {
 document.addEventListener('visibilitychange', function () {
   if (document.visibilityState === 'hidden' && Module['calledRun']) Module['inkPersistNow']();
 });
+
+// main() ends at once when the game does not start (a bad option, say) and runs no frame: the
+// page hears its exit code as it does a run's end.
+Module['postRun'] = Module['postRun'] || [];
+Module['postRun'].push(function () {
+  if (Module['inkExitCode'] === undefined && !Browser.mainLoop.func && Module['onGameExit'])
+    Module['onGameExit'](EXITSTATUS);
+});

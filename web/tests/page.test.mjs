@@ -201,6 +201,34 @@ describe('the page', () => {
     await context.close();
   });
 
+  it('keeps a saved game it cannot read aside and starts afresh', async () => {
+    const { context, page } = await phone(360, 640, 2);
+    await open(page, 5);
+    const broken = '{"values": {"MySettings": ';
+    await page.evaluate((text) => new Promise((done, fail) => {
+      FS.writeFile('/data/store.json', text);
+      FS.syncfs(false, (err) => (err ? fail(err) : done()));
+    }), broken);
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.inkFrames >= 5, { timeout: 30000 });
+    const aside = await page.evaluate(() => FS.readdir('/data')
+      .filter((f) => f.startsWith('store.json.corrupt-'))
+      .map((f) => FS.readFile('/data/' + f, { encoding: 'utf8' })));
+    assert.deepEqual(aside, [broken]);
+    await context.close();
+  });
+
+  it('stops on a bad option, saying why on the page', async () => {
+    const { context, page } = await phone(360, 640, 2);
+    await page.goto(`http://127.0.0.1:${site.port}/?arg=--fps&arg=0`);
+    await page.waitForFunction(() => window.Module && Module.inkExitCode !== undefined,
+      { timeout: 30000 });
+    assert.equal(await page.evaluate(() => Module.inkExitCode), 2);
+    assert.match(await page.$eval('#status', (e) => e.textContent), /--fps/);
+    assert.equal(await page.evaluate(() => Module.inkFrames), 0);
+    await context.close();
+  });
+
   it('holds the game while the page is away from the focus', async () => {
     const { context, page } = await phone(360, 640, 2);
     await open(page, 5);

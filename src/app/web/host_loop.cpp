@@ -11,14 +11,14 @@
 namespace ink::app {
 namespace {
 
+void tellPage(int code) {
+  EM_ASM({ Module.onGameExit&& Module.onGameExit($0); }, code);
+}
+
 void over(Run* game, int code) {
   emscripten_cancel_main_loop();
   delete game;
-  EM_ASM(
-      {
-        if (Module.onGameExit) Module.onGameExit($0);
-      },
-      code);
+  tellPage(code);
 }
 
 void frame(void* arg) {
@@ -36,7 +36,12 @@ void frame(void* arg) {
 
 int run(const Options& options) {
   auto game = std::make_unique<Run>(options, true);
-  if (!game->step()) return game->exitCode();
+  if (!game->step()) {
+    const int code = game->exitCode();
+    game.reset();
+    tellPage(code);
+    return code;
+  }
   // Owned by the loop from here; over() deletes it.
   emscripten_set_main_loop_arg(&frame, game.release(), 0, false);
   return kExitOk;
