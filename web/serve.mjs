@@ -60,6 +60,12 @@ export function serve(dir, port = 0) {
 
 if (process.argv[1] && import.meta.url === pathToFileURL(resolve(process.argv[1])).href) {
   const [dir, port] = process.argv.slice(2);
-  const { port: bound } = await serve(dir, Number(port || 0));
-  console.log(`serving ${resolve(dir)} on http://127.0.0.1:${bound}/ (Ctrl-C stops)`);
+  try {
+    const { port: bound } = await serve(dir, Number(port || 0));
+    console.log(`serving ${resolve(dir)} on http://127.0.0.1:${bound}/ (Ctrl-C stops)`);
+  } catch (e) {
+    console.error(`cannot serve on 127.0.0.1:${port}: ${e.code || e.message}` +
+      (e.code === 'EADDRINUSE' ? ' (the port is taken; INK_WEB_PORT=N picks another)' : ''));
+    process.exit(1);
+  }
 }
