@@ -201,6 +201,29 @@ describe('the page', () => {
     await context.close();
   });
 
+  it('takes the mouse as the finger in a desktop browser', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+    await page.setViewport({ width: 1280, height: 800 });
+    await open(page, 30);
+    const at = [];
+    for (const [x, y] of PLANK) at.push(await toPage(page, x, y));
+    await page.mouse.move(at[0].x, at[0].y);
+    await page.mouse.down();
+    for (const p of at.slice(1)) {
+      await sleep(34);
+      await page.mouse.move(p.x, p.y);
+    }
+    await page.mouse.up();
+    await sleep(1000);
+    const button = await toPage(page, ...FIGHT_BUTTON);
+    await page.mouse.click(button.x, button.y, { delay: 80 });
+    await waitForLog(page, /camera swap init/, 10000);
+    await screenshot(page, 'desktop-fight');
+    await context.close();
+  });
+
   it('keeps a saved game it cannot read aside and starts afresh', async () => {
     const { context, page } = await phone(360, 640, 2);
     await open(page, 5);
