@@ -176,9 +176,8 @@ describe('the page', () => {
     assert.equal(settings.gamesPlayed, 1);
     if (won) assert.ok(settings.Coins > 0, `a win brings coins: ${saved.values.MySettings.string}`);
 
-    // A fresh page has only what IndexedDB kept, once the copy of the last save there is done.
-    await page.waitForFunction(() => !Module.inkPersist.running &&
-      !Module.inkPersist.again, { timeout: 10000 });
+    // A fresh page has only what the browser kept, the last save included, even when the page
+    // goes at once, before its copy to IndexedDB is done.
     await page.reload();
     await page.waitForFunction(() => window.Module && Module.inkFrames >= 5, { timeout: 30000 });
     assert.deepEqual(JSON.parse(await readData(page, 'store.json')), saved);

@@ -2,6 +2,6 @@
 
 namespace ink {
 
-void persistWrites() {}
+void persistWrites(const std::filesystem::path&) {}
 
 }  // namespace ink
