@@ -145,9 +145,7 @@ describe('the page', () => {
     const { context, page } = await phone(360, 640, 2);
     await open(page, 30);
     await touchPath(page, PLANK);
-    await waitForLog(page, /MyHutui {2}SetVisible False[\s\S]*MyHutui {2}SetVisible False/, 10000)
-      .catch(() => {});
-    await sleep(1000);
+    await sleep(1000);  // the fight button comes in
     await screenshot(page, 'drawn');
     await tap(page, ...FIGHT_BUTTON);
     await waitForLog(page, /camera swap init/, 10000);
