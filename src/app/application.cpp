@@ -363,45 +363,95 @@ void countFrame(FrameStats& stats, Engine& engine,
       stats.firstGameFrame(*age);
 }
 
-// Frames until --frames, a quit, the bot's last fight or a failure.
-LoopEnd playFrames(const Options& options, Prepared& ready, Engine& engine, Session& session) {
-  const float dt = 1.0f / static_cast<float>(options.fps);
-  FramePacer pacer(options.fps);
-  SdlWindow* window = ready.window.get();
-  std::optional<ScriptPlayer>& player = ready.player;
-  LoopEnd end;
-  for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
+// Frames until --frames, a quit, the bot's last fight or a failure, one step() at a time.
+class FrameLoop {
+ public:
+  FrameLoop(const Options& options, Prepared& ready, Engine& engine, Session& session,
+            bool hostPaced)
+      : options_(options),
+        ready_(ready),
+        engine_(engine),
+        session_(session),
+        hostPaced_(hostPaced),
+        pacer_(options.fps) {}
+
+  /// One frame; false once the loop has ended (end() says how).
+  bool step() {
+    if (options_.frames && frame_ >= *options_.frames) return false;
+    const float dt = 1.0f / static_cast<float>(options_.fps);
     auto frameStart = std::chrono::steady_clock::now();
-    if (window) window->pumpEvents(engine);
+    SdlWindow* window = ready_.window.get();
+    std::optional<ScriptPlayer>& player = ready_.player;
+    if (window) window->pumpEvents(engine_);
     if (window && !window->focused()) {
-      holdWhileAway(*window, engine);
-      pacer.restart();
+      if (hostPaced_) return awayForAFrame();
+      holdWhileAway(*window, engine_);
+      pacer_.restart();
       frameStart = std::chrono::steady_clock::now();  // time away is no frame's
-      if (engine.quitRequested()) break;
+      if (engine_.quitRequested()) return false;
+    } else if (away_) {
+      backAgain();
+      frameStart = std::chrono::steady_clock::now();
     }
-    if (session.bot && !session.bot->step(frame, *player)) break;
-    if (std::string error; player && !player->feed(frame, engine.input(), error)) {
-      end.message = "script " + options.script->string() + ": " + error +
-                    " (clicks are checked at their frame); the run stops here without saving";
-      engine.log().error(end.message);
-      end.exitCode = kExitBadScript;
-      end.shutDown = false;
-      return end;
+    if (session_.bot && !session_.bot->step(frame_, *player)) return false;
+    if (std::string error; player && !player->feed(frame_, engine_.input(), error)) {
+      end_.message = "script " + options_.script->string() + ": " + error +
+                     " (clicks are checked at their frame); the run stops here without saving";
+      engine_.log().error(end_.message);
+      end_.exitCode = kExitBadScript;
+      end_.shutDown = false;
+      return false;
     }
-    engine.runFrame(window ? pacer.delta() : dt);
-    end.lastFrame = frame;
+    engine_.runFrame(window ? pacer_.delta() : dt);
+    end_.lastFrame = frame_;
     if (std::string error;
-        session.renderer && !takeScreenshots(options, frame, *session.renderer, error)) {
-      end.exitCode = kExitFailure;
-      end.message = "--screenshot: " + error;
-      return end;
+        session_.renderer && !takeScreenshots(options_, frame_, *session_.renderer, error)) {
+      end_.exitCode = kExitFailure;
+      end_.message = "--screenshot: " + error;
+      return false;
     }
-    if (session.frameStats) countFrame(*session.frameStats, engine, frameStart);
-    if (engine.quitRequested() || (player && player->quitRequested())) break;
-    if (window) pacer.wait();
+    if (session_.frameStats) countFrame(*session_.frameStats, engine_, frameStart);
+    ++frame_;
+    return !engine_.quitRequested() && !(player && player->quitRequested());
   }
-  return end;
-}
+
+  /// Holds a window to its frame rate when its swaps do not and nothing else paces the loop.
+  void pace() {
+    if (ready_.window && !hostPaced_) pacer_.wait();
+  }
+
+  const LoopEnd& end() const { return end_; }
+
+ private:
+  // A host that calls once a frame may not be held up: away from the focus each call is a frame
+  // skipped, the clock and the sound waiting as holdWhileAway has them wait.
+  bool awayForAFrame() {
+    if (!away_) {
+      away_ = true;
+      AudioSystem* audio = engine_.findSystem<AudioSystem>();
+      audioWasPaused_ = audio && audio->paused();
+      if (audio) audio->setPaused(true);
+    }
+    return !engine_.quitRequested();
+  }
+  void backAgain() {
+    away_ = false;
+    if (AudioSystem* audio = engine_.findSystem<AudioSystem>(); audio && !audioWasPaused_)
+      audio->setPaused(false);
+    pacer_.restart();
+  }
+
+  const Options& options_;
+  Prepared& ready_;
+  Engine& engine_;
+  Session& session_;
+  bool hostPaced_;
+  FramePacer pacer_;
+  int64_t frame_ = 0;
+  bool away_ = false;
+  bool audioWasPaused_ = false;
+  LoopEnd end_;
+};
 
 // The engine shut down as the loop's end asks, then what the run owes: the bot's summary, and
 // a failure for a screenshot of a frame never reached.
@@ -433,18 +483,66 @@ int shutDown(const Options& options, Engine& engine, const Session& session, con
 
 }  // namespace
 
-int run(const Options& options) {
+struct Run::State {
+  explicit State(const Options& o) : options(o) {}
+  Options options;
   Prepared ready;
-  if (const int code = prepare(options, ready); code != kExitOk) return code;
-  try {
-    Engine engine(ready.def);
-    Session session;
-    if (const int code = startGame(options, ready, engine, session); code != kExitOk) return code;
-    const LoopEnd end = playFrames(options, ready, engine, session);
-    return shutDown(options, engine, session, end, ready.window.get());
-  } catch (const ResourceError& e) {
-    return fail(kExitBadResource, e.what());
+  std::optional<Engine> engine;
+  std::optional<Session> session;
+  std::optional<FrameLoop> loop;
+  int exitCode = kExitOk;
+  bool over = false;
+};
+
+Run::Run(const Options& options, bool hostPaced) : state_(std::make_unique<State>(options)) {
+  State& s = *state_;
+  if (const int code = prepare(s.options, s.ready); code != kExitOk) {
+    finish(code);
+    return;
   }
+  try {
+    Engine& engine = s.engine.emplace(s.ready.def);
+    Session& session = s.session.emplace();
+    if (const int code = startGame(s.options, s.ready, engine, session); code != kExitOk) {
+      finish(code);
+      return;
+    }
+    s.loop.emplace(s.options, s.ready, engine, session, hostPaced);
+  } catch (const ResourceError& e) {
+    finish(kExitBadResource, e.what());
+  }
+}
+
+Run::~Run() = default;
+
+bool Run::step() {
+  State& s = *state_;
+  if (s.over) return false;
+  try {
+    if (s.loop->step()) return true;
+    finish(shutDown(s.options, *s.engine, *s.session, s.loop->end(), s.ready.window.get()));
+  } catch (const ResourceError& e) {
+    finish(kExitBadResource, e.what());
+  }
+  return false;
+}
+
+void Run::pace() {
+  if (!state_->over) state_->loop->pace();
+}
+
+int Run::exitCode() const {
+  return state_->exitCode;
+}
+
+void Run::finish(int code, const std::string& message) {
+  State& s = *state_;
+  s.over = true;
+  // The engine goes first, as it would leaving its scope, and only then is the failure said.
+  s.loop.reset();
+  s.session.reset();
+  s.engine.reset();
+  s.exitCode = message.empty() ? code : fail(code, message);
 }
 
 }  // namespace ink::app

@@ -23,6 +23,9 @@ struct NamedMember {
   const char* name;
   M Group::*member;
 };
+// Spelled out for compilers without deduction for aggregates (the browser build's).
+template <class Group, class M>
+NamedMember(const char*, M Group::*) -> NamedMember<Group, M>;
 
 namespace detail {
 // Deduces only from a member of Group: a member of another group in the list does not compile.

@@ -14,9 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A folder's web/ files are the browser build's half of that folder's library, in its place.
 std::string folderOf(std::string_view file) {
-  const std::string parent = fs::path(file).parent_path().generic_string();
-  return parent.empty() ? "." : parent;
+  fs::path parent = fs::path(file).parent_path();
+  if (parent.filename() == "web") parent = parent.parent_path();
+  const std::string name = parent.generic_string();
+  return name.empty() ? "." : name;
 }
 
 bool isSource(const fs::path& p) {

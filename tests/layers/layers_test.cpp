@@ -96,6 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
                               "engine/timing (level 2) includes engine/render (level 2): "
                               "engine/timing/t.cpp includes engine/render/camera.h\n",
                               ""},
+                    FaultCase{"WebHalfCountsAsItsFolder",
+                              {{"engine/timing/web/t.cpp", "engine/render/camera.h"},
+                               {"engine/render/web/w.cpp", "engine/render/camera.h"}},
+                              "engine/timing (level 2) includes engine/render (level 2): "
+                              "engine/timing/web/t.cpp includes engine/render/camera.h\n",
+                              ""},
                     FaultCase{"Upwards",
                               {{"engine/base/log.cpp", "engine/core/engine.h"}},
                               "engine/base (level 0) includes engine/core (level 1): "

@@ -14,6 +14,8 @@
 #include <limits>
 #include <utility>
 
+#include "engine/base/persist.h"
+
 namespace ink {
 namespace {
 
@@ -230,6 +232,7 @@ bool writeFileAtomically(const fs::path& file, std::string_view content, std::st
   if (dir.get() < 0 || (::fsync(dir.get()) != 0 && errno != EINVAL)) {
     return systemError(error, "cannot sync folder", folder);
   }
+  persistWrites(file);
   return true;
 }
 

@@ -3,13 +3,12 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <utility>
 
 #include "engine/base/files.h"
 #include "engine/core/engine.h"
-#include "engine/net/web_request_state.h"
+#include "engine/net/transfers.h"
 
 namespace ink {
 
@@ -60,21 +59,6 @@ long millis(double seconds) {
 
 }  // namespace
 
-std::string fileUrl(const std::filesystem::path& absolute) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (const unsigned char c : absolute.string()) {
-    if (std::isalnum(c) || std::strchr("/-._~", c)) {
-      url += static_cast<char>(c);
-    } else {
-      url += '%';
-      url += kHex[c >> 4];
-      url += kHex[c & 15];
-    }
-  }
-  return url;
-}
-
 WebRequests::WebRequests(Engine& engine) : engine_(&engine) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   multi_ = curl_multi_init();
@@ -87,23 +71,9 @@ WebRequests::~WebRequests() {
 }
 
 WebRequest WebRequests::get(WebRequestDef def) {
-  auto t = std::make_unique<Transfer>();
-  t->state = std::make_shared<detail::WebRequestState>();
-  t->state->url = def.url;
-  // With no scene loaded yet the request belongs to none and runs until it ends.
-  t->scene = engine_->hasActiveScene() ? &engine_->activeScene() : nullptr;
-  t->maxBytes = def.maxBytes;
+  std::unique_ptr<Transfer> t = detail::newTransfer<Transfer>(*engine_, shutDown_, def);
   WebRequest handle(t->state);
-  // A scene's teardown has already had its requests ended: one made now would outlive it.
-  const char* refused = shutDown_                   ? "the engine is shutting down"
-                        : engine_->unloadingScene() ? "its scene is being unloaded"
-                                                    : nullptr;
-  if (refused) {
-    t->state->done = true;
-    t->state->error = def.url + ": refused, " + refused;
-    engine_->log().warning("web request " + t->state->error);
-    return handle;
-  }
+  if (t->state->done) return handle;
   CURL* easy = curl_easy_init();
   if (!easy) {
     t->state->done = true;
@@ -193,16 +163,14 @@ void WebRequests::update() {
 }
 
 void WebRequests::sceneUnloading(Scene& scene) {
-  for (auto& t : transfers_)
-    if (t->scene == &scene) finish(*t, t->state->url + ": aborted, its scene was unloaded");
-  std::erase_if(transfers_, [](const auto& t) { return t->state->done; });
+  detail::endTransfers(transfers_, &scene, "aborted, its scene was unloaded",
+                       [this](Transfer& t, std::string why) { finish(t, std::move(why)); });
 }
 
 void WebRequests::engineShutdown() {
   shutDown_ = true;
-  for (auto& t : transfers_)
-    finish(*t, t->state->url + ": aborted, the engine shut down");
-  transfers_.clear();
+  detail::endTransfers(transfers_, nullptr, "aborted, the engine shut down",
+                       [this](Transfer& t, std::string why) { finish(t, std::move(why)); });
 }
 
 }  // namespace ink

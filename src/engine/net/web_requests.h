@@ -55,7 +55,8 @@ class WebRequests final : public EngineSystem {
   void* multi_ = nullptr;  // CURLM*
   std::vector<std::unique_ptr<Transfer>> transfers_;
   bool shutDown_ = false;
-  std::map<std::string, std::string> routes_;  // "host:port" -> curl's "host:port:to:toPort"
+  // Desktop: "host:port" -> curl's "host:port:to:toPort"; page: address prefix -> its rewrite.
+  std::map<std::string, std::string> routes_;
 };
 
 }  // namespace ink

@@ -1,0 +1,7 @@
+#include "engine/base/persist.h"
+
+namespace ink {
+
+void persistWrites(const std::filesystem::path&) {}
+
+}  // namespace ink
