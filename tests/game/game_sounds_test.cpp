@@ -188,7 +188,8 @@ TEST(GameSounds, DrawingSoundsOncePerStrokeLinkAndEmptyPot) {
   EXPECT_EQ(d["click"], 1);
   EXPECT_EQ(linkedParts(cart), 0);
 
-  // Back and forth high above the cart until the pot is dry, then presses with no ink.
+  // Back and forth high above the cart until the pot is dry, then presses with no ink; in the
+  // middle of the board, clear of the promo item that shows at its left once its download is in.
   Draw& draw = *gc.drawSystem;
   const Camera& cam = *Camera::main(w->activeScene());
   auto at = [&](float x) {
@@ -196,10 +197,10 @@ TEST(GameSounds, DrawingSoundsOncePerStrokeLinkAndEmptyPot) {
     return screenFromPointer({p.x, p.y}, static_cast<float>(w->screenHeight()));
   };
   Input& in = w->input();
-  in.pushPointerDown(at(-3));
+  in.pushPointerDown(at(-1.5f));
   w.frames(1);
   for (int i = 0; i < 400 && draw.Ink() > 0; ++i) {
-    in.pushPointerMove(at(i % 40 < 20 ? -3 + 0.3f * (i % 20) : 3 - 0.3f * (i % 20)));
+    in.pushPointerMove(at(i % 20 < 10 ? -1.5f + 0.3f * (i % 10) : 1.5f - 0.3f * (i % 10)));
     w.frames(1);
   }
   EXPECT_EQ(draw.Ink(), 0);
