@@ -13,6 +13,7 @@
 #include "engine/core/fields.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/animation_trigger.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/timing/tweens.h"
 #include "fight/enemy_controller.h"
@@ -138,6 +139,9 @@ void GameController::setPokeAnims(bool enabled, bool onlyAnimated) {
 void GameController::StartFight() {
   AudioManager::PlayEvent("fight");
   if (perspectiveSwitcher) perspectiveSwitcher->EnableSwitch();
+  // The flight out shows the arena whole, its backdrop too.
+  if (Camera* view = drawingCamera ? drawingCamera->getComponent<Camera>() : nullptr)
+    view->setCullingMask(~0u);
   Tweens& tweens = engine().system<Tweens>();
   Ref<GameController> self(this);
   tweens.delayedCall(0.7f, [self] {

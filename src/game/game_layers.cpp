@@ -16,6 +16,7 @@ void GameLayers::name(LayerTable& layers) {
   layers.setName(DeadParts, "DeadParts");
   layers.setName(Coins, "Coins");
   layers.setName(CoinCollector, "CoinCollector");
+  layers.setName(Backdrop, "Backdrop");
 }
 
 // Which game layers collide (x) and which pass through each other (.). Layers not listed

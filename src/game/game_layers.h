@@ -23,6 +23,9 @@ struct GameLayers {
   static constexpr int Coins = 14;
   /// Extra coin pickers that are not part of a cart (a magnet, the cannon's shot).
   static constexpr int CoinCollector = 18;
+  /// The arena's sky, sun, clouds and hills: pictures only, which the drawing board hides
+  /// whole, so the drawing camera leaves them out until the fight-start flight.
+  static constexpr int Backdrop = 19;
 
   /// Names the layers in the engine's table.
   static void name(LayerTable& layers);

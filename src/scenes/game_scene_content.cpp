@@ -166,6 +166,8 @@ Vec2 fightCameras(Scene& scene, GameController& gc) {
   drawView.setOrthographicSize(halfHeight);
   drawView.setDepth(1);
   drawView.setBackgroundColor(kSky);
+  // The board hides the backdrop whole while drawing: drawing it there only costs fill.
+  drawView.setCullingMask(~(1u << GameLayers::Backdrop));
   drawing.addComponent<MatrixBlender>();
   drawing.addComponent<PerspectiveSwitcher>().orthographicSize = halfHeight;
   drawing.addComponent<CameraFitter>();

@@ -258,9 +258,10 @@ TEST(Content, ArenaFloorsEndSoThatCartsCanFallOut) {
   });
 }
 
-// The backdrop is pictures only: nothing in it collides or sits on a game layer, so it cannot
-// change a fight. Under the floor its soil reaches far below every view and beyond the floor's
-// ends the pits do, with no gap a camera could see the empty sky through.
+// The backdrop is pictures only: nothing in it collides or sits on a game layer (the sky, sun,
+// clouds and hills sit on their own layer, which no collider uses), so it cannot change a fight.
+// Under the floor its soil reaches far below every view and beyond the floor's ends the pits do,
+// with no gap a camera could see the empty sky through.
 TEST(Content, ArenaSceneryNeverCollidesAndFillsBelowTheFloor) {
   VehicleWorld v;
   forEachArena(v, [&](const Span& floor, GameObject& copy) {
@@ -273,7 +274,9 @@ TEST(Content, ArenaSceneryNeverCollidesAndFillsBelowTheFloor) {
     };
     std::vector<Box> boxes;
     for (SpriteRenderer* s : scenery->getComponentsInChildren<SpriteRenderer>(true)) {
-      EXPECT_EQ(s->gameObject().layer(), 0) << s->gameObject().name << " on a game layer";
+      const int layer = s->gameObject().layer();
+      EXPECT_TRUE(layer == 0 || layer == GameLayers::Backdrop)
+          << s->gameObject().name << " on a game layer";
       ASSERT_TRUE(s->sprite()) << s->gameObject().name << ": " << s->spritePath();
       const Vec3 at = s->transform().position();
       const Vec2 half = s->size() * Vec2(s->transform().lossyScale()) * 0.5f;

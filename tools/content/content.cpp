@@ -628,19 +628,27 @@ J scenery(const Arena& a) {
   constexpr float kBottom = -160;  // below every view the cameras take
   const float mid = (a.left + a.right) / 2;
   J root = object("Scenery");
+  // What the drawing board hides whole goes on its own layer, which the drawing camera skips.
+  auto backdrop = [](J o) {
+    o["layer"] = "Backdrop";
+    if (o.contains("children"))
+      for (J& child : o["children"])
+        child["layer"] = "Backdrop";
+    return o;
+  };
   // The sky, deeper above and paler at the horizon, big enough to fill every view the cameras
   // take, the far fly-out at the fight start included.
-  add(root,
-      picture("Sky", "sky", 1, mixed(a.sky, color(1, 1, 1), 0.3f), mid, 5, 40, 50, 1.25f, -41));
-  add(root, picture("Sun", "sun", 6, color(1, 1, 1), mid + 14, 24, 38, 1, 1, -39));
+  add(root, backdrop(picture("Sky", "sky", 1, mixed(a.sky, color(1, 1, 1), 0.3f), mid, 5, 40, 50,
+                             1.25f, -41)));
+  add(root, backdrop(picture("Sun", "sun", 6, color(1, 1, 1), mid + 14, 24, 38, 1, 1, -39)));
   const J cloudColour = mixed(color(1, 1, 1), a.sky, 0.25f);
   for (int i = 0; i < 7; ++i) {
     const float fi = static_cast<float>(i);
     const float x = mid - 66 + 22 * fi + 5 * std::sin(fi * 2.1f);
     const float y = 15 + 6 * std::fabs(std::sin(fi * 1.7f));
     const float size = 0.8f + 0.35f * std::fabs(std::cos(fi * 1.3f));
-    add(root, picture("Cloud" + std::to_string(i), "cloud", 12, cloudColour, x, y, 36 - fi * 0.1f,
-                      size, size, -38));
+    add(root, backdrop(picture("Cloud" + std::to_string(i), "cloud", 12, cloudColour, x, y,
+                               36 - fi * 0.1f, size, size, -38)));
   }
   // One row (each more is a layer over most of the view in every frame), solid from its crests
   // down to `bottom`, low enough that the soil's face and the pits, nearer the cameras, hide
@@ -664,7 +672,7 @@ J scenery(const Arena& a) {
     // The pictures' bottom rows are their darkest colour: the same carries on below.
     add(row, fill("base", mixed(r.rgb, color(0, 0, 0), 0.16f), mid - 3.5f * tile, r.bottom,
                   mid + 3.5f * tile, r.base + 0.05f, r.z + 0.01f));
-    add(root, std::move(row));
+    add(root, backdrop(std::move(row)));
   }
   // The soil's face, just in front of the floor's own: whole tiles across the floor's width, a
   // few rows deep, then the same soil darker down out of view.
