@@ -2,6 +2,10 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace ink {
 namespace {
 
@@ -15,6 +19,26 @@ struct SndFile {
 
 // Longest clip we decode: ten minutes of stereo at 48 kHz. Anything longer is not game audio.
 constexpr sf_count_t kMaxFrames = sf_count_t{48000} * 600;
+
+// Reads up to out.size() samples as floats and clips them to 16 bits: libsndfile's own short
+// conversion wraps Vorbis peaks past full scale to the other sign, which clicks. Frames read, or
+// -1 on a read error before any.
+sf_count_t readClipped(SNDFILE* f, int channels, std::vector<int16_t>& out) {
+  constexpr sf_count_t kChunkFrames = 4096;
+  std::vector<float> chunk(static_cast<size_t>(kChunkFrames * channels));
+  const sf_count_t frames = static_cast<sf_count_t>(out.size()) / channels;
+  sf_count_t done = 0;
+  while (done < frames) {
+    const sf_count_t got = sf_readf_float(f, chunk.data(), std::min(kChunkFrames, frames - done));
+    if (got < 0) return done > 0 ? done : -1;
+    if (got == 0) break;
+    int16_t* to = out.data() + done * channels;
+    for (sf_count_t i = 0; i < got * channels; ++i)
+      to[i] = static_cast<int16_t>(std::clamp(std::lrint(chunk[i] * 32768.0f), -32768L, 32767L));
+    done += got;
+  }
+  return done;
+}
 
 }  // namespace
 
@@ -59,7 +83,7 @@ AudioClipPtr loadAudioClip(const std::filesystem::path& file, std::string& error
   clip->sampleRate = info.samplerate;
   clip->channels = info.channels;
   clip->samples.resize(static_cast<size_t>(info.frames * info.channels));
-  const sf_count_t got = sf_readf_short(in.f, clip->samples.data(), info.frames);
+  const sf_count_t got = readClipped(in.f, info.channels, clip->samples);
   if (got < 0 || (got == 0 && info.frames > 0)) {
     error = "sound file \"" + file.string() + "\": " + sf_strerror(in.f);
     return nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/register_audio.h"
@@ -156,6 +158,29 @@ TEST_F(AudioFixture, ClipsLoadByPathAndBadFilesAreNamed) {
     EXPECT_NE(error.find(b.why), std::string::npos) << error;
   }
   EXPECT_THROW(audio.requireClip("Audio/missing"), ResourceError);
+}
+
+// A full-scale square wave comes back from Vorbis with its peaks past full scale; they must clip
+// at the top of the range, not wrap round to the bottom (a click at every edge).
+TEST_F(AudioFixture, VorbisPeaksPastFullScaleClipInsteadOfWrapping) {
+  AudioClip square;
+  square.sampleRate = 22050;
+  square.samples.resize(22050);
+  for (size_t i = 0; i < square.samples.size(); ++i)
+    square.samples[i] = (i / 50) % 2 ? int16_t{-32768} : int16_t{32767};
+  std::string error;
+  const std::filesystem::path file = t.dir().path() / "square.ogg";
+  ASSERT_TRUE(writeAudioClip(file, square, 0.3, error)) << error;
+  const AudioClipPtr back = loadAudioClip(file, error);
+  ASSERT_TRUE(back) << error;
+  ASSERT_EQ(back->samples.size(), square.samples.size());
+  int flipped = 0, atTop = 0;
+  for (size_t i = 0; i < square.samples.size(); ++i) {
+    if (std::abs(back->samples[i] - square.samples[i]) > 40000) ++flipped;
+    if (back->samples[i] == 32767) ++atTop;
+  }
+  EXPECT_EQ(flipped, 0);
+  EXPECT_GT(atTop, 0) << "the overshoot reached full scale and stayed there";
 }
 
 }  // namespace
