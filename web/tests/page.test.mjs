@@ -151,14 +151,17 @@ describe('the page', () => {
     await waitForLog(page, /camera swap init/, 10000);
     // Drive towards the opponent, one long drag after another, until the fight ends.
     let over = false;
-    const ended = waitForLog(page, /WIN!|LOSE!/, 120000).finally(() => { over = true; });
+    // A rider down on the ground or struck logs WIN!/LOSE!; a cart off the arena logs only the
+    // camera's fall zoom.
+    const ended = waitForLog(page, /WIN!|LOSE!|VictoryFallZoom|LossFallZoom/, 120000)
+      .finally(() => { over = true; });
     const firstDrag = touchPath(page, DRIVE, 1500);
     await sleep(700);
     await screenshot(page, 'fight');
     await firstDrag;
     while (!over) await touchPath(page, DRIVE, 1500);
     await ended;
-    const won = /WIN!/.test(await readData(page, 'engine.log'));
+    const won = /WIN!|VictoryFallZoom/.test(await readData(page, 'engine.log'));
     await sleep(won ? 6000 : 2000);
     await screenshot(page, won ? 'win' : 'lose');
     if (won) {
