@@ -4,6 +4,8 @@
 #include <box2d/b2_collision.h>
 #include <box2d/b2_fixture.h>
 #include <sys/wait.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <sstream>
 
 #include "engine/core/resources.h"
+#include "engine/physics/circle_collider2d.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -224,6 +227,77 @@ TEST(Content, BlueprintsHaveSeatWheelsAndLanceAndNoBody) {
     GameObject& copy = v.scene().instantiate(t, LevelManager::kPlayerStart, kQuatIdentity);
     EXPECT_EQ(problemsAtRest(v, copy, floors), "");
   }
+}
+
+/// How hard, newtons, a cart's sliding wheels hold it on the floor: Box2D mixes the two
+/// frictions as the root of their product, and the grip is on the cart's whole weight, drawn
+/// pieces (extraMass, kg) included.
+float gripOf(const GameObject& cart, float floorFriction, float extraMass = 0) {
+  float mass = extraMass, tyre = 0;
+  for (const Rigidbody2D* rb : cart.getComponentsInChildren<Rigidbody2D>(true))
+    mass += rb->mass();
+  for (const CircleCollider2D* c : cart.getComponentsInChildren<CircleCollider2D>(true))
+    tyre = std::max(tyre, c->friction());
+  return std::sqrt(tyre * floorFriction) * mass * 9.81f;
+}
+
+// Two rigid carts pressed nose to nose stand still while their pushes differ by less than both
+// grips together, and nothing else moves them: damage comes only when a contact begins. With
+// grips of 20 to 30 N against the player's full push of 30, one fight in ten or thirty was
+// still a stand-off after two minutes. The heaviest drawing against the heaviest opponent may
+// hold a stand-off only within a third of the player's push.
+TEST(Content, CartsPressedNoseToNoseHoldEachOtherOnlyWithinAThirdOfAFullPush) {
+  VehicleWorld v;
+  const GameObject& meadow = v.engine().resources().requireTemplate(kOrdinaryArenas[0]);
+  const float floorFriction = meadow.find("Floor")->getComponent<BoxCollider2D>()->friction();
+  const GameObject& piece = v.engine().resources().requireTemplate("Prefabs/Pieces/DrawnPiece");
+  const float inkMass = 40 * piece.getComponent<Rigidbody2D>()->mass();  // more than a full pot
+  float player = 0, push = 0;
+  for (const char* name : {"Jouster", "Highrider", "Lowslung"}) {
+    const GameObject& t = v.engine().resources().requireTemplate(
+        std::string("Prefabs/Blueprints/PlayerCart_") + name);
+    player = std::max(player, gripOf(t, floorFriction, inkMass));
+    const Cart* cart = t.getComponent<Cart>();
+    push = cart->thrust * static_cast<float>(cart->wheels.size());
+  }
+  std::vector<std::string> paths;
+  for (int n = 0; n < LevelManager::kEnemyTemplates; ++n)
+    paths.push_back(LevelManager::kEnemyTemplatePrefix + std::to_string(n));
+  for (int i = 0; i < 3; ++i)
+    paths.push_back("Prefabs/Bosses/Boss_" + std::to_string(i));
+  float opponent = 0;
+  std::string heaviest;
+  for (const std::string& path : paths) {
+    const float g = gripOf(v.engine().resources().requireTemplate(path), floorFriction);
+    if (g > opponent) opponent = g, heaviest = path;
+  }
+  EXPECT_LT(player + opponent, push / 3)
+      << "the player's grip " << player << " N and " << heaviest << "'s " << opponent << " N";
+}
+
+// A lance that ends over its own cart's front never meets a rider: such carts met nose to nose
+// and stood there. Every ordinary opponent's lance reaches a unit past the rest of its cart.
+TEST(Content, EveryOpponentLanceReachesPastItsOwnCart) {
+  VehicleWorld v;
+  PhysicsWorld2D& world = v.engine().system<PhysicsWorld2D>();
+  std::string short_;
+  for (int n = 0; n < LevelManager::kEnemyTemplates; ++n) {
+    const std::string path = LevelManager::kEnemyTemplatePrefix + std::to_string(n);
+    GameObject& copy = v.scene().instantiate(v.engine().resources().requireTemplate(path),
+                                             LevelManager::kEnemyStart, kQuatIdentity);
+    world.syncTransforms();
+    const GameObject& lance = VehicleWorld::cartOf(copy).weapons[0]->gameObject();
+    float front = -1e9f, tip = -1e9f;
+    for (const Collider2D* c : copy.getComponentsInChildren<Collider2D>())
+      for (const b2Fixture* f : c->fixtures()) {
+        float& edge = &c->gameObject() == &lance ? tip : front;
+        edge = std::max(edge, f->GetAABB(0).upperBound.x);
+      }
+    if (tip - front < 1) short_ += "\n  " + path + ": " + std::to_string(tip - front);
+    v.engine().destroy(copy);
+    v.frames(1);
+  }
+  EXPECT_EQ(short_, "") << "lances reaching less than a unit past their cart";
 }
 
 // Runs fn on a live copy of each arena, with its floor's span, and removes the copy after.

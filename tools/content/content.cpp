@@ -129,11 +129,14 @@ J partComponents(J collider, float mass, J piece) {
 J box(float w, float h) {
   return {{"type", "BoxCollider2D"}, {"size", J::array({round3(w), round3(h)})}};
 }
-// Wheels are welded to their carts and slide rather than roll, so a hard charge shoves the
-// other cart along. The player's swipe pushes hard enough to beat its tires' grip; the
-// opponent's drive is gentle, so its tires are nearly ice or it would never leave its place.
-constexpr float kPlayerWheelFriction = 0.25f;
-constexpr float kEnemyWheelFriction = 0.05f;
+// Wheels are welded to their carts and slide rather than roll; the drive pushes the wheels
+// whether they touch the floor or not. Two rigid carts pressed nose to nose stand still while
+// the difference of their pushes is less than both tires' grip, and nothing else moves them
+// (damage comes only when a contact begins): at 0.25 and 0.05 one fight in thirty, at 0.08 and
+// 0.1 one in ten was still a stand-off after two minutes. On tires this close to ice the
+// stronger push wins within seconds and the lances, the slopes and the drawing decide the rest.
+constexpr float kPlayerWheelFriction = 0.003f;
+constexpr float kEnemyWheelFriction = 0.003f;
 constexpr float kFloorFriction = 0.9f;
 
 J circle(float r, float friction) {
@@ -345,8 +348,7 @@ J blueprint(const Blueprint& b) {
 // Light, so that a drawing that spends all the ink still leaves the cart able to drive: the
 // wheels slide, their grip grows with the cart's weight and the swipe's push does not, and at
 // 0.25 kg a piece such a cart stood fast however hard it was pushed, the opponent's included.
-constexpr double kDrawnPieceMass = 0.1;     // kg
-constexpr double kDrawnPieceInertia = 0.4;  // kg m²
+constexpr double kDrawnPieceMass = 0.1;  // kg
 
 /// The piece every stroke is cut into, with a look for each health upgrade step.
 J drawnPiece() {
@@ -356,11 +358,10 @@ J drawnPiece() {
   J comps = partComponents(
       box(0.5f, 0.5f), static_cast<float>(kDrawnPieceMass),
       {{"hp", 60}, {"damage", 1}, {"body", "v0"}, {"visuals", J::array({"v0", "v1", "v2"})}});
-  // Strokes are chains of these, welded some 0.6 to 0.75 apart. A small light box turns so
-  // easily about its own centre (0.004 kg m²) that the solver's welds pass bending along such a
-  // chain badly, and a drawn beam flaps like rope. This much inertia keeps a stroke as stiff as
-  // it looks; the price is that a cart with much drawn on it is slower to turn over.
-  comps[0]["inertia"] = kDrawnPieceInertia;
+  // Strokes are chains of these, welded some 0.6 to 0.75 apart into one rigid body, so a box
+  // keeps its own small inertia: extra inertia a piece (0.4 kg m² once, against the bending of
+  // soft welds) made a cart with much ink on it all but impossible to turn over, and a wedge or
+  // a scribble won nearly every shove.
   root["components"] = comps;
   const J shades[] = {side.bodyColor, color(0.2f, 0.55f, 1.0f), color(0.3f, 0.7f, 1.0f)};
   for (int i = 0; i < 3; ++i) {
@@ -375,6 +376,12 @@ J drawnPiece() {
 
 // ---------------------------------------------------------------------------------------
 // Opponents: a few dozen designs, spread into 234 templates that grow stronger.
+
+// Taken off a design's lance length for its reach past its own cart's front, world units.
+constexpr float kLanceReachShort = 0.3f;
+// Bosses reach this much further with the lance, and push this hard, newtons.
+constexpr float kBossReach = 2.2f;
+constexpr float kBossPush = 50;
 
 enum class Body { Deck, Tower, Wedge, Long, Tank, Buggy };
 
@@ -401,8 +408,10 @@ std::vector<Design> designs() {
     d.wheels = d.body == Body::Long || d.body == Body::Tank ? 3 + (i / 6) % 2 : 2 + (i / 6) % 2;
     d.backD = rng.uniform(0.7f, 1.5f);
     d.frontD = d.body == Body::Buggy ? d.backD * 0.7f : rng.uniform(0.7f, 1.5f);
-    d.lanceLift = rng.uniform(-0.1f, 0.9f);
-    d.lanceAngle = rng.uniform(-15, 25);
+    // Held near level at the height of the player's rider: a lance raised 25 degrees passed over
+    // the rider's head, and the carts pressed nose to nose without end.
+    d.lanceLift = rng.uniform(-0.1f, 0.5f);
+    d.lanceAngle = rng.uniform(-8, 10);
     d.lanceLength = rng.uniform(1.6f, 2.6f);
     d.poking = i % 5 == 3;
     // Up where the player's lance comes: fights end by strikes and spills as well as by a
@@ -430,7 +439,9 @@ Side enemySide(float hue) {
 
 struct Strength {
   float hp, damage;
-  float drive;  // the opponent's push on flat ground, as a multiple of its tires' grip
+  // The opponent's whole drive, newtons, against the player's 30 at a full swipe: from well
+  // under to a little over it. Stronger ones charged so fast that they tipped over by themselves.
+  float push;
 };
 
 float massOf(const J& parts) {
@@ -455,7 +466,9 @@ J enemyCart(const std::string& name, const Design& d, const Side& side, Strength
   float sum = 0;
   for (int i = 0; i < d.wheels; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(d.wheels - 1);
-    diameters.push_back((d.backD + (d.frontD - d.backD) * t) * (boss ? 1.5f : 1.0f));
+    // A boss rides on wheels of the design's own size: on wheels half as big again it stood so
+    // high that it tipped over at its own charge.
+    diameters.push_back(d.backD + (d.frontD - d.backD) * t);
     sum += diameters.back();
   }
   const float fit = std::min(1.0f, (deckLen - 2 * kGap * static_cast<float>(d.wheels - 1)) / sum);
@@ -562,15 +575,18 @@ J enemyCart(const std::string& name, const Design& d, const Side& side, Strength
   const float overDeck = std::max(deckLen / 2 - lanceX, 0.1f);
   const float lowest = -std::atan((lift + 0.12f) / overDeck) * 180.0f / 3.14159265f + 1;
   const float angle = armor > 0 ? std::max(d.lanceAngle, 0.0f) : std::max(d.lanceAngle, lowest);
-  const float lanceLen = d.lanceLength * (boss ? 1.4f : 1.0f);
+  // Measured past the deck's front: a lance no longer than its own cart never met a rider, and
+  // carts that met nose to nose stood there until the time ran out.
+  const float lanceLen = overDeck + (d.lanceLength - kLanceReachShort) * (boss ? kBossReach : 1);
   parts.push_back(
       lance(side, lanceX, seatY + lift, lanceLen, angle, d.poking, "Seat", st.damage * 2));
 
-  // Sliding tires hold the cart back by their grip on its whole weight; the driver must beat it.
+  // Sliding tires hold the cart back by their grip on its whole weight; the driver beats it by
+  // half as much again at the least.
   const float gravity = -ink::PhysicsWorldDef{}.gravity.y;
   const float grip = std::sqrt(side.wheelFriction * kFloorFriction) * massOf(parts) * gravity;
-  const float thrust =
-      st.drive * grip / (ink::EnemyController::kFightMult * static_cast<float>(d.wheels));
+  const float thrust = std::max(st.push, 1.5f * grip) /
+                       (ink::EnemyController::kFightMult * static_cast<float>(d.wheels));
   root["components"] = J::array({{{"type", "Cart"},
                                   {"thrust", round3(thrust)},
                                   {"wheels", wheels},
@@ -711,22 +727,22 @@ J arena(const Arena& a) {
   add(floor, visual("Soil", kBox, a.ground, width, 2, 6, 0, 0, 2.5f));
   add(floor, visual("Grass", kBox, a.grass, width, 0.12f, 6, 0, 0.96f, 2.5f));
   add(root, std::move(floor));
-  if (a.hills) {
-    // Low and wide: a cart on sliding wheels gets over them, where a steep bump held it fast.
-    const float halfWidth = 2.5f, height = 0.35f;
-    for (int i = 0; i < 2; ++i) {
-      const float x = i == 0 ? 4.5f : 10.5f;
-      J hill = object("Hill" + std::to_string(i), x, -0.02f);
-      hill["layer"] = "Ground";
-      hill["tag"] = "Ground";
-      hill["components"] =
-          J::array({{{"type", "PolygonCollider2D"},
-                     {"points", J::array({J::array({-halfWidth, 0}), J::array({0, round3(height)}),
-                                          J::array({halfWidth, 0})})},
-                     {"friction", round3(kFloorFriction)}}});
-      add(hill, visual("mesh", kSphere, a.grass, 2 * halfWidth, 2 * height, 5, 0, 0, 2.5f));
-      add(root, std::move(hill));
-    }
+  // Low and wide: a cart on sliding wheels gets over them, where a steep bump held it fast.
+  // Carts that climb at each other tip now and then, and a stand-off on a slope does not hold
+  // as well as on the flat. Not where a boss charges from far: it leapt from them.
+  const float halfWidth = 2.5f, height = 0.35f;
+  for (int i = 0; a.hills && i < 2; ++i) {
+    const float x = i == 0 ? 4.5f : 10.5f;
+    J hill = object("Hill" + std::to_string(i), x, -0.02f);
+    hill["layer"] = "Ground";
+    hill["tag"] = "Ground";
+    hill["components"] =
+        J::array({{{"type", "PolygonCollider2D"},
+                   {"points", J::array({J::array({-halfWidth, 0}), J::array({0, round3(height)}),
+                                        J::array({halfWidth, 0})})},
+                   {"friction", round3(kFloorFriction)}}});
+    add(hill, visual("mesh", kSphere, a.grass, 2 * halfWidth, 2 * height, 5, 0, 0, 2.5f));
+    add(root, std::move(hill));
   }
   for (float edge : {a.left, a.right}) {
     J post = object(edge < mid ? "EdgeLeft" : "EdgeRight", edge, 0.6f, -0.4f);
@@ -826,7 +842,7 @@ int main(int argc, char** argv) {
     const float hue = std::fmod(0.618034f * static_cast<float>(n) + 0.05f, 1.0f);
     const float t = static_cast<float>(n) / static_cast<float>(kEnemyTemplates - 1);
     const Strength st{40 + 1.5f * static_cast<float>(n), 0.8f + static_cast<float>(n) / 90.0f,
-                      1.5f + 0.5f * t};
+                      12 + 20 * t};
     const std::string name = "EnemyCart_" + std::to_string(n);
     put("Prefabs/Enemies/" + name, enemyCart(name, d, enemySide(hue), st, false));
   }
@@ -834,39 +850,44 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 5; ++i) {
     Design d = all[static_cast<size_t>(i * 6)];
     d.poking = false;
-    d.lanceLength = 1.4f + 0.1f * static_cast<float>(i);
+    d.lanceLength = kLanceReachShort;  // as far as the deck's front, no further
     d.lanceAngle = -5;
     d.lanceLift = 0;
     d.post = 0;  // the seat low, where the player's lance meets it
     const std::string name = "Opener_" + std::to_string(i);
     put("Prefabs/Scripted/" + name,
         enemyCart(name, d, enemySide(0.08f + 0.18f * static_cast<float>(i)),
-                  {25 + 5.0f * static_cast<float>(i), 0.5f, 1.5f}, false));
+                  {25 + 5.0f * static_cast<float>(i), 0.5f, 8 + static_cast<float>(i)}, false));
   }
   for (int i = 0; i < 3; ++i) {
     Design d = all[static_cast<size_t>(5 + i * 7)];
     d.poking = false;
     const std::string name = "Boss_" + std::to_string(i);
-    J boss =
-        enemyCart(name, d, enemySide(0.95f - 0.12f * static_cast<float>(i)),
-                  {300 + 150.0f * static_cast<float>(i), 3 + static_cast<float>(i), 2.0f}, true);
+    // Well over the player's full push: at a boss's old 2 times its grip it was won about as
+    // often as an ordinary fight, at 60 N and more a cart driven by holding met a wall it never
+    // passed.
+    J boss = enemyCart(name, d, enemySide(0.95f - 0.12f * static_cast<float>(i)),
+                       {300 + 150.0f * static_cast<float>(i), 3 + static_cast<float>(i), kBossPush},
+                       true);
     boss["components"].push_back({{"type", "Boss"}, {"arenaID", i % 2}});
     put("Prefabs/Bosses/" + name, boss);
   }
 
   // The player starts at -2 and the opponent at 17. Room behind the player for a retreat and
   // for being shoved back until the opponent turns; less behind the opponent, so that a cart
-  // pushed there goes over the edge instead of holding a stand-off.
+  // pushed there goes over the edge instead of holding a stand-off, but some 11 units of it:
+  // with 6 to 8 most fights ended with the opponent shoved off at the first charge. A boss
+  // arena as long, or a boss charging back from its turn went over its own edge.
   const Arena arenas[] = {
-      {"Arena_Meadow", -20, 25, color(0.55f, 0.8f, 0.98f), color(0.45f, 0.3f, 0.18f),
-       color(0.35f, 0.7f, 0.25f), false},
-      {"Arena_Dunes", -18, 24, color(0.98f, 0.82f, 0.6f), color(0.75f, 0.58f, 0.35f),
+      {"Arena_Meadow", -20, 30, color(0.55f, 0.8f, 0.98f), color(0.45f, 0.3f, 0.18f),
+       color(0.35f, 0.7f, 0.25f), true},
+      {"Arena_Dunes", -18, 29, color(0.98f, 0.82f, 0.6f), color(0.75f, 0.58f, 0.35f),
        color(0.9f, 0.75f, 0.45f), true},
-      {"Arena_Frost", -19, 23, color(0.7f, 0.82f, 0.95f), color(0.5f, 0.55f, 0.65f),
-       color(0.92f, 0.96f, 1.0f), false},
-      {"BossArena_Forge", -17, 22, color(0.35f, 0.15f, 0.2f), color(0.25f, 0.2f, 0.2f),
+      {"Arena_Frost", -19, 28, color(0.7f, 0.82f, 0.95f), color(0.5f, 0.55f, 0.65f),
+       color(0.92f, 0.96f, 1.0f), true},
+      {"BossArena_Forge", -17, 28, color(0.35f, 0.15f, 0.2f), color(0.25f, 0.2f, 0.2f),
        color(0.85f, 0.3f, 0.1f), false},
-      {"BossArena_Storm", -17, 22, color(0.25f, 0.28f, 0.4f), color(0.3f, 0.3f, 0.35f),
+      {"BossArena_Storm", -17, 28, color(0.25f, 0.28f, 0.4f), color(0.3f, 0.3f, 0.35f),
        color(0.45f, 0.5f, 0.6f), true},
   };
   for (const Arena& a : arenas)
